@@ -1,0 +1,6 @@
+#include "coordinator/LumoProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new LumoProcessor();
+}

@@ -1,0 +1,123 @@
+#include "support/HeadlessHostProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+HeadlessHostProcess::HeadlessHostProcess() = default;
+
+HeadlessHostProcess::~HeadlessHostProcess()
+{
+    if (pid > 0)
+        waitForExit (0);
+}
+
+bool HeadlessHostProcess::start (const juce::String& bundlePath, const juce::String& script,
+                                 const juce::StringArray& extraArgs, const juce::StringPairArray& environment)
+{
+    if (! scriptFile.getFile().replaceWithText (script))
+        return false;
+
+    juce::StringArray args { TESSARIN_HEADLESS_HOST, "--plugin", bundlePath,
+                             "--script", scriptFile.getFile().getFullPathName() };
+    args.addArray (extraArgs);
+
+    std::vector<std::string> argStore, envStore;
+    for (auto& a : args)
+        argStore.push_back (a.toStdString());
+    for (char** e = environ; *e != nullptr; ++e)
+    {
+        const juce::String entry (*e);
+        if (! environment.containsKey (entry.upToFirstOccurrenceOf ("=", false, false)))
+            envStore.push_back (*e);
+    }
+    for (auto& key : environment.getAllKeys())
+        envStore.push_back ((key + "=" + environment[key]).toStdString());
+
+    std::vector<char*> argv, envp;
+    for (auto& s : argStore) argv.push_back (s.data());
+    argv.push_back (nullptr);
+    for (auto& s : envStore) envp.push_back (s.data());
+    envp.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    const auto outPath = outputFile.getFile().getFullPathName().toStdString();
+    posix_spawn_file_actions_addopen (&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+
+    pid_t child = -1;
+    const int rc = posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy (&actions);
+    if (rc != 0)
+        return false;
+    pid = child;
+    return true;
+}
+
+bool HeadlessHostProcess::waitForExit (int timeoutMs)
+{
+    if (pid <= 0)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    int status = 0;
+    for (;;)
+    {
+        const auto r = ::waitpid (pid, &status, WNOHANG);
+        if (r == pid)
+        {
+            exitCodeValue = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+            pid = -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, &status, 0);
+            exitCodeValue = -1;
+            pid = -1;
+            return false;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+}
+
+juce::StringArray HeadlessHostProcess::lines() const
+{
+    juce::StringArray result;
+    outputFile.getFile().readLines (result);
+    result.removeEmptyStrings();
+    return result;
+}
+
+std::vector<HeadlessHostProcess::MidiEvent> HeadlessHostProcess::midiEvents() const
+{
+    std::vector<MidiEvent> events;
+    for (auto& line : lines())
+    {
+        if (! line.startsWith ("out "))
+            continue;
+        auto tokens = juce::StringArray::fromTokens (line, " ", "");
+        MidiEvent e;
+        e.sample = tokens[1].getLargeIntValue();
+        for (int i = 2; i < tokens.size(); ++i)
+            e.bytes.push_back ((std::uint8_t) tokens[i].getHexValue32());
+        events.push_back (std::move (e));
+    }
+    return events;
+}
+
+juce::StringArray HeadlessHostProcess::run (const juce::String& bundlePath, const juce::String& script,
+                                            const juce::StringArray& extraArgs, int timeoutMs)
+{
+    HeadlessHostProcess host;
+    if (! host.start (bundlePath, script, extraArgs))
+        return { "error spawn failed" };
+    host.waitForExit (timeoutMs);
+    return host.lines();
+}

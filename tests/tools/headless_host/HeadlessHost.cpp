@@ -1,0 +1,362 @@
+// A small plug-in host without a window: loads one VST3 bundle, plays it block by block under a
+// play head the script controls, and prints every MIDI event the plug-in emits.
+//
+//   tessarin-headless-host --plugin <bundle.vst3> [--rate 48000] [--block 512] [--max-block 2048]
+//                          [--realtime] [--script <file>]
+//
+// Commands, one per line (from the script file, else standard input); '#' starts a comment:
+//   tempo <bpm>            play | stop          position <ppq>        loop <start> <end> | loop off
+//   block <samples>        (at most --max-block)
+//   midi <offset> <hex..>  queue an input event for the next block at that sample offset
+//   midifile <path>        queue a standard MIDI file's events from the current position
+//   run <blocks>           process that many blocks
+//   runms <ms>             process blocks covering that many milliseconds
+//   sleep <ms>             wait without processing
+//   param <name|#index> <normalised value>
+//   params                 list the parameters as "param <index> <name> <value>"
+//   save <file> | load <file>   plug-in state
+//   info                   name, buses and MIDI flags
+//   echo <text>            quit
+//
+// Output lines: "out <sample> <hex bytes>" per emitted MIDI event (sample counted from the start),
+// "ok <command>" after save/load/param, "echo <text>", "error <text>".
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <thread>
+
+namespace
+{
+class ScriptPlayHead final : public juce::AudioPlayHead
+{
+public:
+    double bpm = 120.0;
+    bool playing = false;
+    double ppq = 0.0;
+    bool looping = false;
+    double loopStart = 0.0, loopEnd = 4.0;
+    juce::int64 samples = 0;
+    double sampleRate = 48000.0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setIsPlaying (playing);
+        info.setIsRecording (false);
+        info.setPpqPosition (ppq);
+        info.setPpqPositionOfLastBarStart (std::floor (ppq / 4.0) * 4.0);
+        info.setTimeInSamples (samples);
+        info.setTimeInSeconds ((double) samples / sampleRate);
+        info.setIsLooping (looping);
+        if (looping)
+            info.setLoopPoints (LoopPoints { loopStart, loopEnd });
+        return info;
+    }
+
+    void advance (int numSamples)
+    {
+        samples += numSamples;
+        if (! playing)
+            return;
+        ppq += (double) numSamples / sampleRate * bpm / 60.0;
+        if (looping && ppq >= loopEnd && loopEnd > loopStart)
+            ppq = loopStart + std::fmod (ppq - loopStart, loopEnd - loopStart);
+    }
+};
+
+juce::String toHex (const juce::MidiMessage& m)
+{
+    return juce::String::toHexString (m.getRawData(), m.getRawDataSize(), 1).toUpperCase();
+}
+
+void say (const juce::String& line)
+{
+    std::fputs ((line + "\n").toRawUTF8(), stdout);
+    std::fflush (stdout);
+}
+
+class Host
+{
+public:
+    Host (double rate, int block, int maxBlockIn, bool realtimeIn)
+        : sampleRate (rate), blockSize (block), maxBlock (juce::jmax (block, maxBlockIn)), realtime (realtimeIn)
+    {
+        playHead.sampleRate = sampleRate;
+    }
+
+    bool load (const juce::String& path)
+    {
+        formats.addFormat (new juce::VST3PluginFormat());
+        juce::OwnedArray<juce::PluginDescription> found;
+        juce::VST3PluginFormat vst3;
+        vst3.findAllTypesForFile (found, path);
+        if (found.isEmpty())
+        {
+            say ("error no plug-in class in " + path);
+            return false;
+        }
+        juce::String error;
+        plugin = formats.createPluginInstance (*found[0], sampleRate, maxBlock, error);
+        if (plugin == nullptr)
+        {
+            say ("error " + error);
+            return false;
+        }
+        plugin->setPlayHead (&playHead);
+        plugin->enableAllBuses();
+        plugin->setRateAndBufferSizeDetails (sampleRate, maxBlock);
+        plugin->prepareToPlay (sampleRate, maxBlock);
+        buffer.setSize (juce::jmax (2, plugin->getTotalNumOutputChannels(), plugin->getTotalNumInputChannels()), maxBlock);
+        startTime = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    ~Host()
+    {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+        plugin.reset();
+    }
+
+    bool command (const juce::String& lineIn)
+    {
+        auto line = lineIn.upToFirstOccurrenceOf ("#", false, false).trim();
+        if (line.isEmpty())
+            return true;
+        auto tokens = juce::StringArray::fromTokens (line, " \t", "\"");
+        tokens.removeEmptyStrings();
+        for (auto& t : tokens)
+            t = t.unquoted();
+        const auto& cmd = tokens[0];
+        auto arg = [&tokens] (int i) { return tokens[i]; };
+
+        if (cmd == "quit")                return false;
+        if (cmd == "tempo")               playHead.bpm = juce::jlimit (1.0, 999.0, arg (1).getDoubleValue());
+        else if (cmd == "play")           playHead.playing = true;
+        else if (cmd == "stop")           playHead.playing = false;
+        else if (cmd == "position")       playHead.ppq = arg (1).getDoubleValue();
+        else if (cmd == "loop")
+        {
+            playHead.looping = arg (1) != "off";
+            if (playHead.looping)
+            {
+                playHead.loopStart = arg (1).getDoubleValue();
+                playHead.loopEnd = arg (2).getDoubleValue();
+            }
+        }
+        else if (cmd == "block")          blockSize = juce::jlimit (1, maxBlock, arg (1).getIntValue());
+        else if (cmd == "midi")           queueMidi (tokens);
+        else if (cmd == "midifile")       queueMidiFile (arg (1));
+        else if (cmd == "run")            runBlocks (arg (1).getIntValue());
+        else if (cmd == "runms")          runBlocks ((int) std::ceil (arg (1).getDoubleValue() / 1000.0 * sampleRate / blockSize));
+        else if (cmd == "sleep")          std::this_thread::sleep_for (std::chrono::milliseconds (arg (1).getIntValue()));
+        else if (cmd == "param")          setParam (arg (1), (float) arg (2).getDoubleValue());
+        else if (cmd == "params")         listParams();
+        else if (cmd == "save")           saveState (arg (1));
+        else if (cmd == "load")           loadState (arg (1));
+        else if (cmd == "info")           info();
+        else if (cmd == "echo")           say ("echo " + line.fromFirstOccurrenceOf (" ", false, false));
+        else                              say ("error unknown command " + cmd);
+        return true;
+    }
+
+private:
+    struct Pending { juce::int64 sample; juce::MidiMessage message; };
+
+    void queueMidi (const juce::StringArray& tokens)
+    {
+        juce::MemoryBlock bytes;
+        for (int i = 2; i < tokens.size(); ++i)
+        {
+            auto v = tokens[i].getHexValue32();
+            bytes.append (&v, 1);
+        }
+        if (bytes.getSize() == 0)
+            return;
+        pending.push_back ({ playHead.samples + tokens[1].getLargeIntValue(),
+                             juce::MidiMessage (bytes.getData(), (int) bytes.getSize()) });
+    }
+
+    void queueMidiFile (const juce::String& path)
+    {
+        juce::FileInputStream in { juce::File (path) };
+        juce::MidiFile file;
+        if (! in.openedOk() || ! file.readFrom (in))
+        {
+            say ("error cannot read MIDI file " + path);
+            return;
+        }
+        file.convertTimestampTicksToSeconds();
+        for (int t = 0; t < file.getNumTracks(); ++t)
+            for (auto* e : *file.getTrack (t))
+                if (! e->message.isMetaEvent())
+                    pending.push_back ({ playHead.samples + (juce::int64) std::llround (e->message.getTimeStamp() * sampleRate), e->message });
+    }
+
+    void runBlocks (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            const auto start = playHead.samples;
+            juce::MidiBuffer midi;
+            for (auto it = pending.begin(); it != pending.end();)
+            {
+                if (it->sample < start + blockSize)
+                {
+                    midi.addEvent (it->message, (int) juce::jmax ((juce::int64) 0, it->sample - start));
+                    it = pending.erase (it);
+                }
+                else
+                    ++it;
+            }
+
+            if (realtime)
+            {
+                const auto due = startTime + std::chrono::microseconds ((juce::int64) ((double) start / sampleRate * 1.0e6));
+                std::this_thread::sleep_until (due);
+            }
+
+            buffer.clear();
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), blockSize);
+            plugin->processBlock (view, midi);
+
+            for (const auto meta : midi)
+                say ("out " + juce::String (start + meta.samplePosition) + " " + toHex (meta.getMessage()));
+
+            playHead.advance (blockSize);
+        }
+    }
+
+    juce::AudioProcessorParameter* findParam (const juce::String& key) const
+    {
+        const auto& params = plugin->getParameters();
+        if (key.startsWith ("#"))
+            return params[key.substring (1).getIntValue()];
+        for (auto* p : params)
+            if (p->getName (256) == key)
+                return p;
+        for (auto* p : params)
+            if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+                if (withId->getParameterID() == key)
+                    return p;
+        return nullptr;
+    }
+
+    void setParam (const juce::String& key, float value)
+    {
+        if (auto* p = findParam (key))
+        {
+            p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, value));
+            say ("ok param " + key);
+        }
+        else
+            say ("error no parameter " + key);
+    }
+
+    void listParams() const
+    {
+        const auto& params = plugin->getParameters();
+        for (int i = 0; i < params.size(); ++i)
+            say ("param " + juce::String (i) + " \"" + params[i]->getName (256) + "\" " + juce::String (params[i]->getValue()));
+    }
+
+    void saveState (const juce::String& path)
+    {
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        if (juce::File (path).replaceWithData (state.getData(), state.getSize()))
+            say ("ok save " + juce::String ((int) state.getSize()));
+        else
+            say ("error cannot write " + path);
+    }
+
+    void loadState (const juce::String& path)
+    {
+        juce::MemoryBlock state;
+        if (! juce::File (path).loadFileAsData (state))
+        {
+            say ("error cannot read " + path);
+            return;
+        }
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        say ("ok load");
+    }
+
+    void info() const
+    {
+        say ("name " + plugin->getName());
+        say ("inputs " + juce::String (plugin->getTotalNumInputChannels()) + " outputs " + juce::String (plugin->getTotalNumOutputChannels()));
+        say (juce::String ("midi ") + (plugin->acceptsMidi() ? "in" : "-") + " " + (plugin->producesMidi() ? "out" : "-"));
+        auto desc = plugin->getPluginDescription();
+        say ("vendor " + desc.manufacturerName + " version " + desc.version + " category " + desc.category);
+    }
+
+    double sampleRate;
+    int blockSize, maxBlock;
+    bool realtime;
+    juce::AudioPluginFormatManager formats;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    ScriptPlayHead playHead;
+    juce::AudioBuffer<float> buffer;
+    std::vector<Pending> pending;
+    std::chrono::steady_clock::time_point startTime;
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    // "--option value" pairs; a flag is an option with no value after it.
+    std::map<juce::String, juce::String> options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (! arg.startsWith ("--"))
+            continue;
+        const bool hasValue = i + 1 < argc && ! juce::String (argv[i + 1]).startsWith ("--");
+        options[arg] = hasValue ? juce::String (argv[++i]) : juce::String ("1");
+    }
+    auto option = [&options] (const char* name) { auto it = options.find (name); return it == options.end() ? juce::String() : it->second; };
+
+    const auto pluginPath = option ("--plugin");
+    if (pluginPath.isEmpty())
+    {
+        std::fputs ("usage: tessarin-headless-host --plugin <bundle.vst3> [--rate R] [--block N] [--max-block N] [--realtime] [--script FILE]\n", stderr);
+        return 2;
+    }
+    auto numberOr = [&option] (const char* name, double fallback)
+    {
+        auto v = option (name);
+        return v.isEmpty() ? fallback : v.getDoubleValue();
+    };
+
+    Host host (numberOr ("--rate", 48000.0), (int) numberOr ("--block", 512), (int) numberOr ("--max-block", 2048),
+               option ("--realtime").isNotEmpty());
+    if (! host.load (juce::File::getCurrentWorkingDirectory().getChildFile (pluginPath).getFullPathName()))
+        return 1;
+
+    const auto scriptPath = option ("--script");
+    if (scriptPath.isNotEmpty())
+    {
+        juce::StringArray lines;
+        juce::File::getCurrentWorkingDirectory().getChildFile (scriptPath).readLines (lines);
+        for (auto& line : lines)
+            if (! host.command (line))
+                break;
+    }
+    else
+    {
+        std::string line;
+        while (std::getline (std::cin, line))
+            if (! host.command (juce::String (line)))
+                break;
+    }
+    return 0;
+}
