@@ -6,7 +6,6 @@ BUILD_DIR="${TESSARIN_BUILD_DIR:-$ROOT/build}"
 
 bash "$ROOT/scripts/setup.sh"
 
-export CCACHE_DIR="${CCACHE_DIR:-$ROOT/.cache/ccache}"
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 

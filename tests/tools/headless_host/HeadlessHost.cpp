@@ -103,6 +103,7 @@ public:
             return false;
         }
         juce::String error;
+        classCount = found.size();
         plugin = formats.createPluginInstance (*found[0], sampleRate, maxBlock, error);
         if (plugin == nullptr)
         {
@@ -296,6 +297,7 @@ private:
         say (juce::String ("midi ") + (plugin->acceptsMidi() ? "in" : "-") + " " + (plugin->producesMidi() ? "out" : "-"));
         auto desc = plugin->getPluginDescription();
         say ("vendor " + desc.manufacturerName + " version " + desc.version + " category " + desc.category);
+        say ("classes " + juce::String (classCount) + " instrument " + (desc.isInstrument ? "yes" : "no"));
     }
 
     double sampleRate;
@@ -307,6 +309,7 @@ private:
     juce::AudioBuffer<float> buffer;
     std::vector<Pending> pending;
     std::chrono::steady_clock::time_point startTime;
+    int classCount = 0;
 };
 } // namespace
 
