@@ -17,6 +17,7 @@ struct LinkHelloRecord
     int port = 0;
     int seq = 0;
     bool stop = false;   // a stopped record sends nothing (a refused receiver)
+    std::int64_t lastHelloMs = 0;   // when the previous hello went out, for the 500 ms pacing
 
     // Role 1 for a generator hello, 2 for anything else; seq as its low byte.
     LinkDatagram<LinkLengths::hello> build() const noexcept;

@@ -1,0 +1,510 @@
+// The generator's link endpoint over real UDP on 127.0.0.1, against fake coordinator and
+// receiver sockets on the link's fixed ports.
+#include "generator/processor/UdpMidiSender.h"
+#include "link/LinkBytes.h"
+#include "tests/link/link_sender/FakeLinkPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+    using Datagrams = FakeLinkPeer::Datagrams;
+
+    constexpr int helloType = 0x11, routingType = 0x12, coloursType = 0x13, noteOnType = 3, noteOffType = 4;
+    constexpr std::uint32_t coordinatorId = 0xC00D;
+    constexpr std::uint32_t receiverId = 0xAA01;
+
+    std::vector<std::uint8_t> hex (const char* text)
+    {
+        std::vector<std::uint8_t> out;
+        for (const auto& token : juce::StringArray::fromTokens (text, " ", ""))
+            if (token.isNotEmpty())
+                out.push_back ((std::uint8_t) token.getHexValue32());
+        return out;
+    }
+
+    template <typename Array>
+    std::vector<std::uint8_t> vecOf (const Array& a)  { return { a.begin(), a.end() }; }
+
+    std::uint32_t idOf (const FakeLinkPeer::Datagram& d)  { return LinkBytes::readU32 (d.bytes.data() + 5); }
+    int portOf (const FakeLinkPeer::Datagram& d)         { return LinkBytes::readU16 (d.bytes.data() + 9); }
+
+    // A receiver entry at seq / port, with this generator's channels in the given slots.
+    RosterReceiverEntry receiverEntry (std::uint32_t id, int seq, int port, bool active,
+                                       std::uint32_t generatorId, std::vector<std::pair<int, int>> slotChannels)
+    {
+        RosterReceiverEntry e;
+        e.id = id;
+        e.seq = seq;
+        e.port = port;
+        e.active = active;
+
+        for (auto [slot, channel] : slotChannels)
+            e.slots[(size_t) slot] = { generatorId, channel };
+
+        e.emptySlots = 6 - (int) slotChannels.size();
+        return e;
+    }
+
+    std::vector<std::uint8_t> rosterBytes (const Roster& r)
+    {
+        std::vector<std::uint8_t> out;
+        Roster::write (r, out);
+        return out;
+    }
+
+    Roster rosterWith (std::vector<RosterReceiverEntry> receivers, std::uint32_t generatorId)
+    {
+        Roster r;
+        r.coordinatorId = coordinatorId;
+        r.receivers = std::move (receivers);
+        r.generators = { { generatorId, 1, 19648 } };
+        return r;
+    }
+
+    // A sender whose thread runs, with a fake coordinator listening on 19610.
+    struct Link
+    {
+        FakeLinkPeer coordinator { 19610 };
+        std::unique_ptr<UdpMidiSender> sender;
+
+        explicit Link (std::uint32_t restoredId = 0)
+        {
+            EXPECT_TRUE (coordinator.isBound());
+            sender = std::make_unique<UdpMidiSender>();
+
+            if (restoredId != 0)
+                sender->restoreInstanceId (restoredId);
+
+            sender->startThread (juce::Thread::Priority::highest);
+        }
+
+        std::uint32_t id() const  { return sender->instanceId.load(); }
+
+        // Sends to the generator at the port its hellos name, as the coordinator does.
+        template <typename Bytes>
+        void reply (const Bytes& bytes)
+        {
+            EXPECT_TRUE (coordinator.waitForCount (helloType, 1));
+            const auto hellos = coordinator.ofType (helloType);
+            coordinator.send (portOf (hellos.back()), bytes);
+        }
+
+        bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+        {
+            const auto end = FakeLinkPeer::nowMs() + timeoutMs;
+            while (FakeLinkPeer::nowMs() < end)
+            {
+                if (condition())
+                    return true;
+                juce::Thread::sleep (2);
+            }
+            return condition();
+        }
+
+        // Sends a roster and waits until the sender has applied it.
+        void roster (const Roster& r)
+        {
+            const auto before = sender->getLinkStatus();
+            coordinator.send (sender->assignedPort.load() != 0 ? sender->assignedPort.load() : sender->initialPort,
+                              rosterBytes (r));
+            EXPECT_TRUE (waitUntil ([&] { auto s = sender->getLinkStatus(); return s.coordinatorId == r.coordinatorId
+                                                                        && s.receivers == r.receivers; }));
+            juce::Thread::sleep (20);   // the rest of the roster's handling follows the snapshot
+        }
+    };
+}
+
+TEST (LinkSender, HellosArePacedAndCarryTheBoundPort)
+{
+    Link link (0x1A2B3C4D);
+    ASSERT_EQ (link.sender->initialPort, 19690);
+
+    // A saved id of 0 names no instance and is not applied.
+    link.sender->restoreInstanceId (0);
+    EXPECT_EQ (link.id(), 0x1A2B3C4Du);
+
+    juce::Thread::sleep (1700);
+    const auto hellos = link.coordinator.ofType (helloType);
+
+    ASSERT_GE (hellos.size(), 3u);
+    EXPECT_LE (hellos.size(), 5u);
+    EXPECT_EQ (hellos.front().bytes, hex ("51 5A 05 01 11 1A 2B 3C 4D 4C EA 00"));
+
+    for (size_t i = 0; i < hellos.size(); ++i)
+    {
+        EXPECT_EQ (hellos[i].fromPort, 19690) << i;
+
+        if (i > 0)
+            EXPECT_GE (hellos[i].atMs - hellos[i - 1].atMs, 450.0) << i;
+    }
+
+    EXPECT_EQ (link.coordinator.ofType (routingType).size(), 0u);
+}
+
+TEST (LinkSender, AssignmentsPoolExhaustionAndTheSocketMove)
+{
+    Link link;
+    const auto id = link.id();
+
+    struct Step
+    {
+        const char* name;
+        std::vector<std::uint8_t> reply;
+        bool poolExhausted;
+        int seq;            // in the next hello
+        int port;           // the port the hellos name and come from
+    };
+
+    const Step steps[] = {
+        { "pool exhausted, receivers' pool: ignored", vecOf (PoolExhausted::build (id, 0)), false, 0, 19690 },
+        { "pool exhausted, generators' pool", vecOf (PoolExhausted::build (id, 1)), true, 0, 19690 },
+        { "assignment outside the pool: number only", vecOf (GeneratorAssignment::build (id, 4, 19654)), false, 4, 19690 },
+        { "assignment for another id", vecOf (GeneratorAssignment::build (id + 1, 5, 19650)), false, 4, 19690 },
+        { "assignment", vecOf (GeneratorAssignment::build (id, 2, 19649)), false, 2, 19649 },
+        { "same port again: kept", vecOf (GeneratorAssignment::build (id, 3, 19649)), false, 3, 19649 },
+    };
+
+    for (const auto& s : steps)
+    {
+        link.reply (s.reply);
+        juce::Thread::sleep (50);
+        EXPECT_EQ (link.sender->poolExhausted.load(), s.poolExhausted) << s.name;
+
+        link.coordinator.clear();
+        ASSERT_TRUE (link.coordinator.waitForCount (helloType, 1, 1500)) << s.name;
+        const auto hello = link.coordinator.ofType (helloType).front();
+        EXPECT_EQ (hello.bytes[11], s.seq) << s.name;
+        EXPECT_EQ (portOf (hello), s.port) << s.name;
+        EXPECT_EQ (hello.fromPort, s.port) << s.name;
+    }
+
+    EXPECT_EQ (link.sender->assignedPort.load(), 19649);
+    EXPECT_EQ (link.sender->initialPort, 19690);
+
+    // The pre-assignment port was released; the assigned one is held.
+    juce::DatagramSocket probe;
+    EXPECT_TRUE (bindLoopbackSocket (probe, 19690));
+    juce::DatagramSocket probe2;
+    EXPECT_FALSE (bindLoopbackSocket (probe2, 19649));
+}
+
+TEST (LinkSender, IdConflictDrawsANewId)
+{
+    Link link (0x1A2B3C4D);
+
+    link.reply (IdConflict::build (0x0BADF00D));
+    juce::Thread::sleep (50);
+    EXPECT_EQ (link.id(), 0x1A2B3C4Du);
+    EXPECT_FALSE (link.sender->idReRolled.load());
+
+    link.reply (IdConflict::build (0x1A2B3C4D));
+    ASSERT_TRUE (link.waitUntil ([&] { return link.sender->idReRolled.load(); }));
+    const auto fresh = link.id();
+    EXPECT_NE (fresh, 0x1A2B3C4Du);
+    EXPECT_NE (fresh, 0u);
+
+    // A saved id restored after the conflict is not applied.
+    link.sender->restoreInstanceId (0x1A2B3C4D);
+    EXPECT_EQ (link.id(), fresh);
+
+    link.coordinator.clear();
+    ASSERT_TRUE (link.coordinator.waitForCount (helloType, 1, 1500));
+    EXPECT_EQ (idOf (link.coordinator.ofType (helloType).front()), fresh);
+}
+
+TEST (LinkSender, RosterDecodedIntoStatusAndBadRostersCounted)
+{
+    Link link;
+    const auto id = link.id();
+
+    auto r = rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 2, 0 } }),
+                           receiverEntry (0xAA02, 2, 19613, false, 0, {}) }, id);
+    r.receivers[0].connections = { { 'A', 'K', 1, 0xFF102030 } };
+    r.generators.push_back ({ 0, 0, 19649 });
+
+    EXPECT_FALSE (link.sender->coordinatorSeen.load());
+    link.roster (r);
+    EXPECT_TRUE (link.sender->coordinatorSeen.load());
+
+    const auto status = link.sender->getLinkStatus();
+    EXPECT_EQ (status.coordinatorId, coordinatorId);
+    EXPECT_EQ (status.receivers, r.receivers);
+    EXPECT_EQ (status.generators, r.generators);
+
+    auto good = rosterBytes (r);
+    auto trailing = good;
+    trailing.push_back (0);
+    auto byGenerator = good;
+    byGenerator[3] = 1;
+
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; int counted; };
+    const Case cases[] = {
+        { "trailing byte", trailing, 1 },
+        { "coordinator id 0", hex ("51 5A 05 03 30 00 00 00 00 00 00"), 1 },
+        { "8 bytes", hex ("51 5A 05 03 30 00 00 01"), 1 },
+        { "6 bytes", hex ("51 5A 05 03 30 00"), 0 },
+        { "sent with a generator's role", byGenerator, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const int before = link.sender->getInvalidRosterCount();
+        link.coordinator.send (link.sender->initialPort, c.bytes);
+        juce::Thread::sleep (60);
+        EXPECT_EQ (link.sender->getInvalidRosterCount() - before, c.counted) << c.name;
+        EXPECT_EQ (link.sender->getLinkStatus().receivers, r.receivers) << c.name;
+    }
+}
+
+TEST (LinkSender, NotesGoToTheRoutedReceiversPort)
+{
+    FakeLinkPeer receiver (19612);
+    ASSERT_TRUE (receiver.isBound());
+    Link link;
+    const auto id = link.id();
+
+    // Routing before any roster names no receiver; colours wait for the first roster.
+    link.sender->setChannelColours ({ 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006 });
+    link.sender->setReceiverRouting ({ -1, -1, -1, 0, -1, -1 }, { 0, -1, -1, -1, -1, -1 });
+    ASSERT_TRUE (link.coordinator.waitForCount (routingType, 1));
+    EXPECT_EQ (link.coordinator.ofType (routingType)[0].bytes,
+               vecOf (GeneratorRouting::build (id, {}, {})));
+    EXPECT_EQ (link.coordinator.ofType (coloursType).size(), 0u);
+
+    // The first roster re-sends both, now with the receiver's id.
+    link.roster (rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 2, 0 }, { 4, 3 } }) }, id));
+    ASSERT_TRUE (link.coordinator.waitForCount (routingType, 2));
+    ASSERT_TRUE (link.coordinator.waitForCount (coloursType, 1));
+    EXPECT_EQ (link.coordinator.ofType (routingType)[1].bytes,
+               vecOf (GeneratorRouting::build (id, { 0, 0, 0, receiverId, 0, 0 }, { receiverId, 0, 0, 0, 0, 0 })));
+    EXPECT_EQ (link.coordinator.ofType (coloursType)[0].bytes,
+               vecOf (GeneratorColours::build (id, { 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006 })));
+
+    link.sender->queueNoteOn (0, 60, 100, 0, 255, 250);    // kit note, BD, slot 2
+    link.sender->queueNoteOn (0, 62, 90, 1, 255, 100);     // SN holds no slot there: dropped
+    link.sender->queueNoteOn (5, 64, 90, 0, 255, 100);     // no receiver 6: dropped
+    link.sender->queueNoteOn (0, 67, 80, 3, 2, -5);        // harmonic, BD', chord slot 2, slot 4
+    link.sender->queueNoteOn (0, 69, 80, 3, 9, 40);        // chord slot above 5 goes as 255
+    link.sender->queueNoteOff (0, 60, 0, 255);
+    link.sender->queueNoteOff (0, 62, 1, 255);             // no slot: sent with slot 255
+
+    ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return d.size() >= 5; }));
+    juce::Thread::sleep (50);
+    const auto got = receiver.snapshot();
+    ASSERT_EQ (got.size(), 5u);
+
+    const char* expected[] = {
+        "51 5A 05 01 03 3C 64 02 FF 00 00 00 00 FA",
+        "51 5A 05 01 03 43 50 04 02 03 00 00 00 00",
+        "51 5A 05 01 03 45 50 04 FF 03 00 00 00 28",
+        "51 5A 05 01 04 3C 00 02 FF 00",
+        "51 5A 05 01 04 3E 00 FF FF 01",
+    };
+
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ (got[i].bytes, hex (expected[i])) << i;
+}
+
+TEST (LinkSender, InactiveReceiverGetsNoteOffsOnly)
+{
+    FakeLinkPeer receiver (19612);
+    Link link;
+    const auto id = link.id();
+
+    link.roster (rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 0, 0 } }) }, id));
+    link.roster (rosterWith ({ receiverEntry (receiverId, 1, 19612, false, 0, {}) }, id));
+
+    link.sender->queueNoteOn (0, 60, 100, 0, 255, 250);
+    link.sender->queueNoteOff (0, 60, 0, 255);
+    ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return ! d.empty(); }));
+    juce::Thread::sleep (50);
+
+    const auto got = receiver.snapshot();
+    ASSERT_EQ (got.size(), 1u);
+    EXPECT_EQ (got[0].bytes, hex ("51 5A 05 01 04 3C 00 FF FF 00"));
+}
+
+TEST (LinkSender, RoutingResentOnMismatchAndOnActiveCountChange)
+{
+    Link link;
+    const auto id = link.id();
+    link.sender->setReceiverRouting ({ -1, -1, -1, -1, -1, -1 }, { 0, -1, -1, -1, -1, -1 });
+    ASSERT_TRUE (link.coordinator.waitForCount (routingType, 1));
+
+    const auto noSlot = rosterWith ({ receiverEntry (receiverId, 1, 19612, true, 0, {}) }, id);
+    const auto withSlot = rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 1, 0 } }) }, id);
+    const auto strayHarmonicSlot = rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 1, 0 }, { 2, 4 } }) }, id);
+    auto twoReceivers = noSlot;
+    twoReceivers.receivers.push_back (receiverEntry (0xAA02, 2, 19613, true, 0, {}));
+
+    auto routingCount = [&] { juce::Thread::sleep (40); return (int) link.coordinator.ofType (routingType).size(); };
+
+    struct Step { const char* name; const Roster* roster; int sleepBeforeMs; int routings; };
+    const Step steps[] = {
+        { "first roster re-sends", &noSlot, 0, 2 },
+        { "second mismatching roster re-sends", &noSlot, 0, 3 },
+        { "mismatch count restarts", &noSlot, 0, 3 },
+        { "two more, within 2000 ms: held back", &noSlot, 0, 3 },
+        { "after 2000 ms: re-sent", &noSlot, 2100, 4 },
+        { "matching roster", &withSlot, 0, 4 },
+        { "a slot for a channel routed elsewhere mismatches", &strayHarmonicSlot, 0, 4 },
+        { "second such roster, 2000 ms later", &strayHarmonicSlot, 2100, 5 },
+        { "active receiver count changed", &twoReceivers, 0, 6 },
+    };
+
+    for (const auto& s : steps)
+    {
+        if (s.sleepBeforeMs > 0)
+            juce::Thread::sleep (s.sleepBeforeMs);
+
+        link.coordinator.send (link.sender->initialPort, rosterBytes (*s.roster));
+        EXPECT_EQ (routingCount(), s.routings) << s.name;
+    }
+}
+
+TEST (LinkSender, LostCoordinatorRule)
+{
+    FakeLinkPeer receiver (19612);
+    Link link;
+    const auto id = link.id();
+    link.sender->setChannelColours ({ 1, 2, 3, 4, 5, 6 });
+    link.sender->setReceiverRouting ({ -1, -1, -1, -1, -1, -1 }, { 0, -1, -1, -1, -1, -1 });
+
+    const auto r = rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 3, 0 } }) }, id);
+    link.roster (r);
+    ASSERT_TRUE (link.coordinator.waitForCount (coloursType, 1));
+
+    // Still linked just before the limit.
+    juce::Thread::sleep (9000);
+    EXPECT_TRUE (link.sender->coordinatorSeen.load());
+
+    ASSERT_TRUE (link.waitUntil ([&] { return ! link.sender->coordinatorSeen.load(); }, 2500));
+    const auto status = link.sender->getLinkStatus();
+    EXPECT_EQ (status.coordinatorId, 0u);
+    EXPECT_TRUE (status.receivers.empty());
+    EXPECT_TRUE (status.generators.empty());
+
+    // Note ons stop; note offs still reach the last known port, with no slot.
+    link.sender->queueNoteOn (0, 60, 100, 0, 255, 250);
+    link.sender->queueNoteOff (0, 60, 0, 255);
+    ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return ! d.empty(); }));
+    juce::Thread::sleep (50);
+    ASSERT_EQ (receiver.snapshot().size(), 1u);
+    EXPECT_EQ (receiver.snapshot()[0].bytes, hex ("51 5A 05 01 04 3C 00 FF FF 00"));
+
+    // A coordinator that comes back gets routing and colours again with its first roster.
+    const auto routingsBefore = link.coordinator.ofType (routingType).size();
+    const auto coloursBefore = link.coordinator.ofType (coloursType).size();
+    link.roster (r);
+    EXPECT_TRUE (link.sender->coordinatorSeen.load());
+    EXPECT_TRUE (link.coordinator.waitForCount (routingType, routingsBefore + 1));
+    EXPECT_TRUE (link.coordinator.waitForCount (coloursType, coloursBefore + 1));
+}
+
+TEST (LinkSender, DropTestVariableDropsOnlyNoteOffs)
+{
+    ::setenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT", "30", 1);
+    FakeLinkPeer receiver (19612);
+    Link link;
+    ::unsetenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT");
+    ASSERT_EQ (link.sender->getDropPercentage(), 30);
+
+    const auto id = link.id();
+    link.roster (rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 0, 0 } }) }, id));
+
+    constexpr int rounds = 20, perRound = 50;
+
+    for (int r = 0; r < rounds; ++r)
+    {
+        for (int i = 0; i < perRound; ++i)
+        {
+            link.sender->queueNoteOn (0, 60, 100, 0, 255, 10);
+            link.sender->queueNoteOff (0, 60, 0, 255);
+        }
+
+        // Drain each round before the next, so the queue never fills.
+        ASSERT_TRUE (receiver.waitForCount (noteOnType, (size_t) ((r + 1) * perRound)));
+    }
+
+    juce::Thread::sleep (100);
+    const auto ons = (int) receiver.ofType (noteOnType).size();
+    const auto offs = (int) receiver.ofType (noteOffType).size();
+    EXPECT_EQ (ons, rounds * perRound);
+
+    const double dropped = 1.0 - offs / (double) (rounds * perRound);
+    EXPECT_GT (dropped, 0.2);
+    EXPECT_LT (dropped, 0.4);
+
+    UdpMidiSender unset;   // variable gone: nothing dropped
+    EXPECT_EQ (unset.getDropPercentage(), 0);
+}
+
+TEST (LinkSender, QueueHoldsAtMost511Events)
+{
+    FakeLinkPeer receiver (19612);
+    FakeLinkPeer coordinator (19610);
+    UdpMidiSender sender;
+    const auto id = sender.instanceId.load();
+
+    // The roster waits in the socket until the thread's first pass; the notes are queued first.
+    coordinator.send (sender.initialPort, rosterBytes (rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 0, 0 } }) }, id)));
+    juce::Thread::sleep (50);
+
+    for (int i = 0; i < 512; ++i)
+        sender.queueNoteOn (0, (std::uint8_t) (i % 128), (std::uint8_t) (1 + i / 128), 0, 255, 10);
+
+    sender.startThread();
+    receiver.waitFor ([] (const Datagrams& d) { return d.size() >= 512; }, 2000);
+
+    const auto got = receiver.snapshot();
+    ASSERT_EQ (got.size(), 511u);
+    EXPECT_EQ (got.back().bytes[5], 510 % 128);
+    EXPECT_EQ (got.back().bytes[6], 1 + 510 / 128);
+}
+
+TEST (LinkSender, WithoutAFreePortNoHellosButRoutingStillGoesOut)
+{
+    std::vector<std::unique_ptr<juce::DatagramSocket>> held;
+
+    for (int port = 19690; port <= 19696; ++port)
+    {
+        held.push_back (std::make_unique<juce::DatagramSocket>());
+        ASSERT_TRUE (bindLoopbackSocket (*held.back(), port)) << port;
+    }
+
+    Link link;
+    EXPECT_EQ (link.sender->initialPort, 0);
+
+    link.sender->setReceiverRouting ({ -1, -1, -1, -1, -1, -1 }, { -1, -1, -1, -1, -1, -1 });
+    EXPECT_TRUE (link.coordinator.waitForCount (routingType, 1));
+    juce::Thread::sleep (700);
+    EXPECT_EQ (link.coordinator.ofType (helloType).size(), 0u);
+}
+
+TEST (LinkSender, DestroyingARunningSenderFreesItsPorts)
+{
+    FakeLinkPeer coordinator (19610);
+    auto sender = std::make_unique<UdpMidiSender>();
+    const auto id = sender->instanceId.load();
+    sender->startThread();
+    ASSERT_TRUE (coordinator.waitForCount (helloType, 1));
+    coordinator.send (19690, GeneratorAssignment::build (id, 1, 19648));
+    ASSERT_TRUE (coordinator.waitFor ([] (const Datagrams& d)
+    {
+        for (auto& x : d)
+            if (x.type() == helloType && x.fromPort == 19648)
+                return true;
+        return false;
+    }));
+
+    sender.reset();
+
+    for (int port : { 19648, 19690 })
+    {
+        juce::DatagramSocket probe;
+        EXPECT_TRUE (bindLoopbackSocket (probe, port)) << port;
+    }
+}
