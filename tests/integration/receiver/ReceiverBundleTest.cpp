@@ -1,0 +1,164 @@
+// The built receiver bundle in the headless host, fed over real UDP by a fake coordinator and a fake
+// generator socket in this process.
+#include "link/LinkConstants.h"
+#include "link/LinkMessages.h"
+#include "link/LinkSocket.h"
+#include "support/HeadlessHostProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace
+{
+struct Hello
+{
+    std::uint32_t id = 0;
+    int port = 0;
+    int senderPort = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+class Coordinator
+{
+public:
+    bool bind() { return bindLoopbackSocket (socket, LinkPorts::coordinator); }
+
+    std::optional<Hello> nextHello (int timeoutMs)
+    {
+        if (socket.waitUntilReady (true, timeoutMs) != 1)
+            return std::nullopt;
+        Hello h;
+        h.bytes.resize (256);
+        juce::String sender;
+        const int n = socket.read (h.bytes.data(), (int) h.bytes.size(), false, sender, h.senderPort);
+        if (n != LinkLengths::hello || sender != "127.0.0.1")
+            return std::nullopt;
+        h.bytes.resize ((size_t) n);
+        const auto decoded = ReceiverHello::decode (h.bytes.data());
+        h.id = decoded.id;
+        h.port = decoded.port;
+        return h;
+    }
+
+    void drain()
+    {
+        std::uint8_t scratch[256];
+        while (socket.waitUntilReady (true, 0) == 1)
+            socket.read (scratch, (int) sizeof (scratch), false);
+    }
+
+private:
+    juce::DatagramSocket socket { false };
+};
+
+template <typename Container>
+void sendTo (juce::DatagramSocket& s, int port, const Container& bytes)
+{
+    ASSERT_EQ (s.write (LinkSocket::loopbackAddress, port, bytes.data(), (int) bytes.size()), (int) bytes.size());
+}
+
+using Event = std::vector<int>;   // sample, bytes...
+
+std::vector<Event> eventsOf (const HeadlessHostProcess& host)
+{
+    std::vector<Event> out;
+    for (const auto& e : host.midiEvents())
+    {
+        Event x { (int) e.sample };
+        x.insert (x.end(), e.bytes.begin(), e.bytes.end());
+        out.push_back (x);
+    }
+    return out;
+}
+
+constexpr int blockSize = 512;
+
+class ReceiverBundle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (coordinator.bind()) << "port 19610 is taken; run under the ports lock";
+    }
+
+    Coordinator coordinator;
+    juce::DatagramSocket generator { false };
+};
+
+TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
+{
+    juce::TemporaryFile state (".state");
+    HeadlessHostProcess host;
+    ASSERT_TRUE (host.start (TESSARIN_PEXA_VST3,
+                             "run 1\n"
+                             "midi 0 91 30 7F\n"       // host MIDI: must not come out
+                             "runms 1500\n"
+                             "runms 3000\n"            // the guard's deadline passes meanwhile
+                             "save " + state.getFile().getFullPathName() + "\n"
+                             "quit\n",
+                             { "--block", juce::String (blockSize), "--realtime" }));
+
+    const auto hello = coordinator.nextHello (30000);
+    ASSERT_TRUE (hello.has_value()) << host.lines().joinIntoString ("\n");
+    EXPECT_EQ (hello->bytes[3], 2);
+    EXPECT_EQ (hello->bytes[4], 0x10);
+    EXPECT_EQ (hello->bytes[11], 0);
+    EXPECT_TRUE (LinkPorts::isReceiverInitialPort (hello->port)) << hello->port;
+    EXPECT_EQ (hello->senderPort, hello->port);
+
+    sendTo (generator, hello->port, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
+    sendTo (generator, hello->port, NoteOff::build (60, 0, LinkValues::kitLane, 0));
+    // Its off is "lost"; the guard ends it 2500 ms after it arrived.
+    sendTo (generator, hello->port, NoteOn::build (62, 90, 1, 0, 1, 2000));
+    sendTo (generator, hello->port, NoteOn::build (64, 200, 2, 0, 2, 0));
+
+    ASSERT_TRUE (host.waitForExit (60000));
+    EXPECT_EQ (host.exitCode(), 0);
+    const auto lines = host.lines();
+    EXPECT_EQ (lines.indexOf ("error", true), -1) << lines.joinIntoString ("\n");
+
+    const auto events = eventsOf (host);
+    ASSERT_EQ (events.size(), 5u) << lines.joinIntoString ("\n");
+    const std::vector<std::vector<int>> messages { { 0x90, 60, 100 }, { 0x80, 60, 0 }, { 0x90, 62, 90 },
+                                                   { 0x90, 64, 127 }, { 0x80, 62, 0 } };
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_EQ (std::vector<int> (events[i].begin() + 1, events[i].end()), messages[i]) << i;
+        EXPECT_EQ (events[i][0] % blockSize, 0) << "sample " << events[i][0];
+        EXPECT_GE (events[i][0], blockSize) << i;
+    }
+    // The guard held the note for at least its duration.
+    EXPECT_GE (events[4][0] - events[2][0], 2000 * 48) << lines.joinIntoString ("\n");
+
+    // The saved state carries the id the hellos used; a fresh instance restoring it says hello with
+    // it, before any block has run.
+    ASSERT_TRUE (state.getFile().existsAsFile());
+    coordinator.drain();
+    HeadlessHostProcess second;
+    ASSERT_TRUE (second.start (TESSARIN_PEXA_VST3,
+                               "load " + state.getFile().getFullPathName() + "\n"
+                               "sleep 3000\n"
+                               "quit\n"));
+    const auto restored = coordinator.nextHello (30000);
+    ASSERT_TRUE (restored.has_value()) << second.lines().joinIntoString ("\n");
+    EXPECT_EQ (restored->id, hello->id);
+    ASSERT_TRUE (second.waitForExit (60000));
+    EXPECT_TRUE (second.lines().contains ("ok load")) << second.lines().joinIntoString ("\n");
+}
+
+TEST_F (ReceiverBundle, NotesQueuedWhileTheHostStalledBecomeAPanic)
+{
+    HeadlessHostProcess host;
+    ASSERT_TRUE (host.start (TESSARIN_PEXA_VST3, "run 1\nsleep 2500\nrun 2\nquit\n", { "--block", juce::String (blockSize) }));
+
+    const auto hello = coordinator.nextHello (30000);
+    ASSERT_TRUE (hello.has_value()) << host.lines().joinIntoString ("\n");
+    sendTo (generator, hello->port, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
+
+    ASSERT_TRUE (host.waitForExit (60000));
+    const std::vector<Event> expected { { blockSize, 0xB0, 120, 0 }, { blockSize, 0xB0, 123, 0 } };
+    EXPECT_EQ (eventsOf (host), expected) << host.lines().joinIntoString ("\n");
+}
+} // namespace
