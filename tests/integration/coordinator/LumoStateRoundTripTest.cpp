@@ -1,0 +1,153 @@
+// The coordinator bundle in the headless host, with fake peers on real UDP sockets: state saved
+// with peers and routing, restored into a fresh instance in a new process.
+
+#include "coordinator/LumoProcessor.h"
+#include "link/coordinator/LumoTestPeer.h"
+#include "support/HeadlessHostProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr std::uint32_t gen = 0x0A0B0C0D, recv1 = 0x101, recv2 = 0x102;
+constexpr std::uint8_t receiverAssignmentType = 0x20, generatorAssignmentType = 0x21;
+
+// Hellos until the coordinator in the host answers; the assignment it sends.
+Bytes waitForAssignment (LumoTestPeer& peer, bool generator, std::uint32_t id, int hint, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (generator)
+            peer.generatorHello (id, -1, hint);
+        else
+            peer.receiverHello (id, -1, hint);
+        auto reply = peer.receiveType (generator ? generatorAssignmentType : receiverAssignmentType, 100);
+        if (! reply.empty())
+            return reply;
+    }
+    return {};
+}
+
+bool waitForLine (const HeadlessHostProcess& host, const juce::String& line, int timeoutMs)
+{
+    return eventually ([&] { return host.lines().contains (line); }, timeoutMs);
+}
+
+const RosterReceiverEntry* entryFor (const Roster& roster, std::uint32_t id)
+{
+    for (auto& e : roster.receivers)
+        if (e.id == id)
+            return &e;
+    return nullptr;
+}
+
+TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
+{
+    const juce::TemporaryFile stateFile (".state");
+    const auto statePath = stateFile.getFile().getFullPathName();
+    const int hostSleepMs = 3000;
+
+    LumoTestPeer g (19648), r1 (19612), r2 (19613);
+    ASSERT_TRUE (g.isBound() && r1.isBound() && r2.isBound());
+
+    std::uint32_t firstCoordinatorId = 0;
+    {
+        HeadlessHostProcess host;
+        ASSERT_TRUE (host.start (TESSARIN_LUMO_VST3, "sleep " + juce::String (hostSleepMs) + "\nsave \"" + statePath + "\"\nquit\n"));
+
+        const auto genReply = waitForAssignment (g, true, gen, 3, 30000);
+        ASSERT_EQ (genReply.size(), 12u) << host.lines().joinIntoString ("\n");
+        const auto ready = std::chrono::steady_clock::now();
+        EXPECT_EQ (genReply[9], 3);   // C
+
+        // Another coordinator in this process cannot start while the bundle holds the port.
+        {
+            LumoProcessor second;
+            second.prepareToPlay (48000.0, 512);
+            EXPECT_EQ (second.getStatus(), LumoProcessor::statusSecondInstance);
+        }
+
+        ASSERT_EQ (waitForAssignment (r1, false, recv1, 2, 2000)[11], 2);
+        ASSERT_EQ (waitForAssignment (r2, false, recv2, 0, 2000)[11], 1);
+        g.generatorHello (gen);
+        r1.receiverHello (recv1);
+        r2.receiverHello (recv2);
+
+        LumoTestPeer sender;
+        sender.send (GeneratorRouting::build (gen, { recv1, 0, recv2, 0, 0, 0 }, { 0, recv1, 0, 0, 0, 0 }));
+
+        Roster roster;
+        ASSERT_TRUE (r1.receiveRoster (roster, 2000, [] (const Roster& r)
+        {
+            const auto* e = entryFor (r, recv1);
+            return e != nullptr && e->emptySlots == 4;
+        }));
+        firstCoordinatorId = roster.coordinatorId;
+        EXPECT_EQ (entryFor (roster, recv1)->slots[0], (RosterSlot { gen, 0 }));
+        EXPECT_EQ (entryFor (roster, recv1)->slots[1], (RosterSlot { gen, 1 }));
+        EXPECT_EQ (entryFor (roster, recv2)->slots[0], (RosterSlot { gen, 2 }));
+        ASSERT_LT (std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - ready).count(),
+                   hostSleepMs - 500) << "the machine was too slow to set up the peers before the host saved";
+
+        // Peers that keep saying hello stay active, so the generator keeps its slots until the save.
+        ASSERT_TRUE (eventually ([&]
+        {
+            g.generatorHello (gen);
+            r1.receiverHello (recv1);
+            r2.receiverHello (recv2);
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+            return stateFile.getFile().getSize() > 0;
+        }, 20000));
+        ASSERT_TRUE (host.waitForExit (20000)) << host.lines().joinIntoString ("\n");
+        EXPECT_EQ (host.exitCode(), 0);
+        for (auto& line : host.lines())
+            EXPECT_FALSE (line.startsWith ("error")) << line;
+    }
+
+    // What the bundle wrote, inside the host's record of the plug-in's component state.
+    juce::MemoryBlock hostState, state;
+    ASSERT_TRUE (stateFile.getFile().loadFileAsData (hostState));
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    ASSERT_NE (hostXml, nullptr);
+    ASSERT_NE (hostXml->getChildByName ("IComponent"), nullptr);
+    ASSERT_TRUE (state.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText()));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("KovoLumoState"));
+    EXPECT_EQ (xml->getStringAttribute ("lumoUuid"), juce::String::toHexString (firstCoordinatorId));
+    EXPECT_EQ (xml->getStringAttribute ("recv_count"), "2");
+    EXPECT_EQ (xml->getStringAttribute ("recv_0_uuid"), "257");
+    EXPECT_EQ (xml->getStringAttribute ("recv_0_seq"), "2");
+    EXPECT_EQ (xml->getStringAttribute ("recv_0_slot_1_kovoUuid"), juce::String (gen));
+    EXPECT_EQ (xml->getStringAttribute ("recv_0_slot_1_ch"), "1");
+    EXPECT_EQ (xml->getStringAttribute ("recv_1_uuid"), "258");
+    EXPECT_EQ (xml->getStringAttribute ("recv_1_seq"), "1");
+    EXPECT_EQ (xml->getStringAttribute ("kovo_0_uuid"), juce::String (gen));
+    EXPECT_EQ (xml->getStringAttribute ("kovo_0_seq"), "3");
+
+    // A fresh instance restores it before any peer speaks.
+    HeadlessHostProcess host;
+    ASSERT_TRUE (host.start (TESSARIN_LUMO_VST3, "load \"" + statePath + "\"\nsleep " + juce::String (hostSleepMs) + "\nquit\n"));
+    ASSERT_TRUE (waitForLine (host, "ok load", 30000)) << host.lines().joinIntoString ("\n");
+
+    // Each id gets its saved number back, whatever it asks for.
+    EXPECT_EQ (waitForAssignment (r2, false, recv2, 2, 2000).at (11), 1);
+    EXPECT_EQ (waitForAssignment (r1, false, recv1, 0, 2000).at (11), 2);
+    EXPECT_EQ (waitForAssignment (g, true, gen, 1, 2000).at (9), 3);
+
+    // The saved bindings are back in the slots before the generator sends any routing.
+    Roster roster;
+    ASSERT_TRUE (r1.receiveRoster (roster, 2000, [] (const Roster& r) { return r.receivers.size() == 2 && r.generators.size() == 1; }));
+    EXPECT_EQ (roster.coordinatorId, firstCoordinatorId);
+    ASSERT_NE (entryFor (roster, recv1), nullptr);
+    EXPECT_EQ (entryFor (roster, recv1)->seq, 2);
+    EXPECT_EQ (entryFor (roster, recv1)->slots[0], (RosterSlot { gen, 0 }));
+    EXPECT_EQ (entryFor (roster, recv1)->slots[1], (RosterSlot { gen, 1 }));
+    EXPECT_EQ (entryFor (roster, recv2)->slots[0], (RosterSlot { gen, 2 }));
+    EXPECT_EQ (roster.generators[0], (RosterGeneratorEntry { gen, 3, 19648 }));
+
+    ASSERT_TRUE (host.waitForExit (20000));
+    EXPECT_EQ (host.exitCode(), 0);
+}
+} // namespace

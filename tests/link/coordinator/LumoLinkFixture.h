@@ -1,0 +1,122 @@
+#pragma once
+
+#include "coordinator/LumoProcessor.h"
+#include "link/coordinator/LumoTestPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+// The coordinator's link clock under the test's hand: rosters, silences and reclaim ticks
+// happen exactly when a test moves the clock.
+inline std::atomic<std::int64_t> lumoTestClockMs { 1000000 };
+inline std::int64_t lumoTestClock() { return lumoTestClockMs.load(); }
+
+class LumoLinkTest : public ::testing::Test
+{
+protected:
+    static constexpr std::uint8_t receiverAssignmentType = 0x20;
+    static constexpr std::uint8_t generatorAssignmentType = 0x21;
+    static constexpr std::uint8_t idConflictType = 0x22;
+    static constexpr std::uint8_t poolExhaustedType = 0x23;
+    static constexpr std::uint8_t rosterType = 0x30;
+    static constexpr int replyWaitMs = 2000;
+    static constexpr int silenceWaitMs = 250;
+
+    void SetUp() override
+    {
+        lumoTestClockMs.store (1000000);
+        lumo = std::make_unique<LumoProcessor>();
+        lumo->setLinkClock (&lumoTestClock);
+        lumo->prepareToPlay (48000.0, 512);
+        ASSERT_EQ (lumo->getStatus(), LumoProcessor::statusReady) << "port 19610 is taken on this machine";
+        // Let the first pass send its roster while nobody listens.
+        settle();
+    }
+
+    void TearDown() override
+    {
+        lumo.reset();
+    }
+
+    static void advance (int ms)  { lumoTestClockMs.fetch_add (ms); }
+
+    // Long enough for the link thread to make several passes.
+    static void settle()  { std::this_thread::sleep_for (std::chrono::milliseconds (40)); }
+
+    bool diagnosticsContain (const juce::String& text) const  { return lumo->getDiagnosticsText().contains (text); }
+
+    int diagnosticsCount (const juce::String& text) const
+    {
+        juce::StringArray lines;
+        lines.addLines (lumo->getDiagnosticsText());
+        int n = 0;
+        for (auto& l : lines)
+            n += l.contains (text) ? 1 : 0;
+        return n;
+    }
+
+    // Event rows without their "HH:MM:SS:mmm  " stamp.
+    juce::StringArray eventTexts() const
+    {
+        juce::StringArray texts;
+        for (auto& row : lumo->copyEventRows())
+            texts.add (row.substring (14));
+        return texts;
+    }
+
+    int eventCount (const juce::String& text) const
+    {
+        int n = 0;
+        for (auto& t : eventTexts())
+            n += t == text ? 1 : 0;
+        return n;
+    }
+
+    // A peer that names its own bound port, then sends the confirming second hello; returns
+    // the assignment.
+    Bytes registerReceiver (LumoTestPeer& peer, std::uint32_t id, int hint = 0)
+    {
+        peer.receiverHello (id, -1, hint);
+        auto reply = peer.receiveType (receiverAssignmentType, replyWaitMs);
+        confirm ([&] { peer.receiverHello (id, -1, hint); });
+        return reply;
+    }
+
+    Bytes registerGenerator (LumoTestPeer& peer, std::uint32_t id, int hint = 0)
+    {
+        peer.generatorHello (id, -1, hint);
+        auto reply = peer.receiveType (generatorAssignmentType, replyWaitMs);
+        confirm ([&] { peer.generatorHello (id, -1, hint); });
+        return reply;
+    }
+
+    // The confirming hello writes the REGISTERED row.
+    void confirm (const std::function<void()>& sendHello)
+    {
+        const int before = lumo->getEventVersion();
+        sendHello();
+        EXPECT_TRUE (eventually ([&] { return lumo->getEventVersion() > before; }));
+    }
+
+    static Bytes routingMessage (std::uint32_t generatorId, std::array<std::uint32_t, 6> harmonic, std::array<std::uint32_t, 6> kit)
+    {
+        return bytesOf (GeneratorRouting::build (generatorId, harmonic, kit));
+    }
+
+    // Sends a routing and waits until the coordinator has logged it.
+    void route (std::uint32_t generatorId, std::array<std::uint32_t, 6> harmonic, std::array<std::uint32_t, 6> kit)
+    {
+        const int before = diagnosticsCount ("KOVO routing: uuid=");
+        sender.send (routingMessage (generatorId, harmonic, kit));
+        EXPECT_TRUE (eventually ([&] { return diagnosticsCount ("KOVO routing: uuid=") > before; }));
+    }
+
+    void colours (std::uint32_t generatorId, std::array<std::uint32_t, 6> argb)
+    {
+        sender.send (GeneratorColours::build (generatorId, argb));
+    }
+
+    std::unique_ptr<LumoProcessor> lumo;
+    LumoTestPeer sender;   // unbound, like a generator's routing socket
+};

@@ -1,0 +1,182 @@
+#include "link/coordinator/LumoLinkFixture.h"
+
+namespace
+{
+using LumoLiveness = LumoLinkTest;
+
+TEST_F (LumoLiveness, RemovedReceiverTimesOutAfter1500msAndIsReleased)
+{
+    LumoTestPeer peer (19612);
+    registerReceiver (peer, 0x5A);
+    settle();
+    EXPECT_EQ (lumo->getActiveReceiverCount(), 1);
+    peer.close();
+
+    advance (1500);   // exactly 1500 ms of silence: still active
+    settle();
+    EXPECT_EQ (lumo->getActiveReceiverCount(), 1);
+    EXPECT_FALSE (diagnosticsContain ("timeout"));
+
+    advance (1);
+    ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA timeout: uuid=5a seq=1 port=19612"); }));
+    EXPECT_EQ (lumo->getActiveReceiverCount(), 0);
+    EXPECT_EQ (eventCount ("PEXA  1          UNRESPONSIVE"), 0);   // its port was free already
+
+    // Freed at the next reclaim tick (the last one was 1 ms ago).
+    settle();
+    EXPECT_FALSE (diagnosticsContain ("reclaimed"));
+    advance (499);
+    ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA reclaimed: port 19612 seq=1 uuid=5a"); }));
+    EXPECT_EQ (diagnosticsCount ("PEXA timeout"), 1);
+    EXPECT_EQ (eventCount ("PEXA  1          RELEASED"), 1);
+
+    // The freed record and its number go to the next new receiver, whatever port it names.
+    LumoTestPeer next (19630);
+    next.receiverHello (0x6B);
+    const auto reply = next.receiveType (receiverAssignmentType, replyWaitMs);
+    ASSERT_EQ (reply.size(), 12u);
+    EXPECT_EQ (LinkBytes::readU16 (reply.data() + 9), 19612);
+    EXPECT_EQ (reply[11], 1);
+}
+
+TEST_F (LumoLiveness, ReceiverThatNeverConfirmedIsUnused)
+{
+    LumoTestPeer peer (19654);
+    peer.receiverHello (0x5B);
+    ASSERT_FALSE (peer.receiveType (receiverAssignmentType, replyWaitMs).empty());
+    advance (1501);
+    ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA reclaimed: port 19612 seq=1 uuid=5b"); }));
+    EXPECT_EQ (eventCount ("PEXA  1          UNUSED"), 1);
+    EXPECT_EQ (eventCount ("PEXA  1          RELEASED"), 0);
+}
+
+TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
+{
+    LumoTestPeer peer (19612), other (19613);
+    registerReceiver (peer, 0x5C);
+    registerReceiver (other, 0x5D);
+
+    advance (1000);
+    other.receiverHello (0x5D);   // keeps the other one active
+    settle();
+    advance (501);
+    ASSERT_TRUE (eventually ([&] { return eventCount ("PEXA  1          UNRESPONSIVE") == 1; }));
+    EXPECT_EQ (lumo->getActiveReceiverCount(), 1);
+    EXPECT_FALSE (diagnosticsContain ("reclaimed"));
+
+    // Inactive receivers stay in the roster, marked inactive, but get none.
+    other.drain (50);
+    peer.drain (50);
+    advance (500);
+    Roster roster;
+    ASSERT_TRUE (other.receiveRoster (roster, replyWaitMs));
+    ASSERT_EQ (roster.receivers.size(), 2u);
+    EXPECT_FALSE (roster.receivers[0].active);
+    EXPECT_TRUE (roster.receivers[1].active);
+    EXPECT_TRUE (peer.receiveType (rosterType, silenceWaitMs).empty());
+
+    // Its next hello makes it active again without any row.
+    const int rows = eventTexts().size();
+    peer.receiverHello (0x5C);
+    ASSERT_TRUE (eventually ([&] { return lumo->getActiveReceiverCount() == 2; }));
+    EXPECT_EQ (eventTexts().size(), rows);
+
+    // Silent again and then gone: freed at the first tick that finds the port free.
+    advance (1501);
+    ASSERT_TRUE (eventually ([&] { return eventCount ("PEXA  1          UNRESPONSIVE") == 2; }));
+    peer.close();
+    advance (499);
+    settle();
+    EXPECT_FALSE (diagnosticsContain ("reclaimed"));
+    advance (1);
+    ASSERT_TRUE (eventually ([&] { return eventCount ("PEXA  1          RELEASED") == 1; }));
+}
+
+TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
+{
+    LumoTestPeer gen (19648), recv (19612);
+    registerGenerator (gen, 0xA1);
+    registerReceiver (recv, 0x51);
+    route (0xA1, { 0x51, 0, 0, 0, 0, 0 }, {});
+
+    advance (1000);
+    recv.receiverHello (0x51);
+    settle();
+    advance (501);
+    ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("KOVO timeout: uuid=a1 seq=1 port=19648"); }));
+    EXPECT_TRUE (eventually ([&] { return eventCount ("KOVO  A          UNRESPONSIVE") == 1; }));
+    EXPECT_EQ (lumo->getActiveGeneratorCount(), 0);
+
+    recv.drain (50);
+    advance (500);
+    Roster roster;
+    ASSERT_TRUE (recv.receiveRoster (roster, replyWaitMs));
+    ASSERT_EQ (roster.receivers.size(), 1u);
+    EXPECT_EQ (roster.receivers[0].emptySlots, 6);
+    EXPECT_TRUE (roster.receivers[0].connections.empty());   // inactive generators make no connections
+    EXPECT_TRUE (lumo->makePatchbaySnapshot().cables.empty());
+
+    const int rows = eventTexts().size();
+    gen.generatorHello (0xA1);
+    ASSERT_TRUE (eventually ([&] { return lumo->getActiveGeneratorCount() == 1; }));
+    EXPECT_TRUE (gen.receiveType (generatorAssignmentType, silenceWaitMs).empty());
+    EXPECT_EQ (eventTexts().size(), rows);
+    const auto snapshot = lumo->makePatchbaySnapshot();
+    ASSERT_EQ (snapshot.cables.size(), 1u);
+    EXPECT_EQ (snapshot.cables[0].letter, 'A');
+}
+
+TEST_F (LumoLiveness, FreedGeneratorRecordKeepsItsPortForTheNextOne)
+{
+    std::vector<std::unique_ptr<LumoTestPeer>> gens;
+    for (int i = 0; i < 3; ++i)
+    {
+        gens.push_back (std::make_unique<LumoTestPeer> (19648 + i));
+        registerGenerator (*gens.back(), 0xB0 + (std::uint32_t) i);
+    }
+    gens[2]->close();
+    advance (1000);
+    gens[0]->generatorHello (0xB0);
+    gens[1]->generatorHello (0xB1);
+    settle();
+    advance (501);
+    ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("KOVO reclaimed: port 19650 seq=3 uuid=b2"); }));
+    EXPECT_EQ (eventCount ("KOVO  C          RELEASED"), 1);
+    EXPECT_EQ (lumo->getActiveGeneratorCount(), 2);
+
+    LumoTestPeer fresh (19692);
+    fresh.generatorHello (0xB9);
+    EXPECT_EQ (LinkBytes::readU16 (fresh.receiveType (generatorAssignmentType, replyWaitMs).data() + 10), 19650);
+    EXPECT_TRUE (diagnosticsContain ("KOVO registered: uuid=b9 seq=3 port=19650"));
+}
+
+TEST_F (LumoLiveness, FreeingAReceiverArmsThePoolWarningAgain)
+{
+    std::vector<std::unique_ptr<LumoTestPeer>> peers;
+    for (int i = 0; i < 36; ++i)
+    {
+        peers.push_back (std::make_unique<LumoTestPeer> (19612 + i));
+        peers.back()->receiverHello (0x3000 + (std::uint32_t) i);
+        ASSERT_FALSE (peers.back()->receiveType (receiverAssignmentType, replyWaitMs).empty());
+    }
+    LumoTestPeer extra (19654), another (19655);
+    extra.receiverHello (0x4000);
+    ASSERT_FALSE (extra.receiveType (poolExhaustedType, replyWaitMs).empty());
+    EXPECT_EQ (eventCount ("TOO MANY PEXA LOADED - 36 MAX"), 1);
+
+    // All but the first stay alive; the first goes away and is freed.
+    peers[0]->close();
+    advance (1000);
+    for (int i = 1; i < 36; ++i)
+        peers[(size_t) i]->receiverHello (0x3000 + (std::uint32_t) i);
+    settle();
+    advance (501);
+    ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA reclaimed: port 19612 seq=1 uuid=3000"); }));
+
+    extra.receiverHello (0x4000);
+    EXPECT_FALSE (extra.receiveType (receiverAssignmentType, replyWaitMs).empty());
+    another.receiverHello (0x4001);
+    EXPECT_FALSE (another.receiveType (poolExhaustedType, replyWaitMs).empty());
+    EXPECT_EQ (eventCount ("TOO MANY PEXA LOADED - 36 MAX"), 2);
+}
+} // namespace
