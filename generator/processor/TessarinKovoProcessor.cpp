@@ -1,29 +1,1319 @@
 #include "generator/processor/TessarinKovoProcessor.h"
 
+#include "generator/engine/ChannelSet.h"
+#include "generator/engine/HarmonicGenerator.h"
+#include "generator/engine/NoteDestination.h"
+#include "generator/engine/NoteLengths.h"
+#include "generator/presets/MidiMappingManager.h"
+#include "generator/presets/PresetManager.h"
+#include "generator/processor/TessarinKovoParameters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+using core::modules::midi::NoteFilter;
+using core::modules::midi::NoteReason;
+using core::modules::midi::NoteRequest;
+using core::modules::midi::NoteScheduler;
+using core::modules::midi::NoteSinkEvent;
+
+namespace
+{
+constexpr int kNoPendingShape = -1;
+constexpr float kDefaultKitNotes[6] = { 36.0f, 38.0f, 42.0f, 44.0f, 39.0f, 48.0f };
+
+int truncatedClamp (float value, int lo, int hi)
+{
+    return std::clamp ((int) value, lo, hi);
+}
+
+bool validChannel (int c)
+{
+    return c >= 0 && c < TessarinKovoProcessor::kNumChannels;
+}
+
+bool validKitSlot (int slot)
+{
+    return slot >= 0 && slot < TessarinKovoProcessor::kNumKits - 1;
+}
+
+float readOr (const std::atomic<float>* p, float fallback)
+{
+    return p != nullptr ? p->load() : fallback;
+}
+
+void addNote (juce::MidiBuffer& buffer, bool on, int midiChannel, int note, int velocity, int offset)
+{
+    const int ch = std::clamp (midiChannel, 1, 16);
+    if (on)
+        buffer.addEvent (juce::MidiMessage::noteOn (ch, note & 127, (juce::uint8) std::min (velocity, 127)), offset);
+    else
+        buffer.addEvent (juce::MidiMessage::noteOff (ch, note & 127, (juce::uint8) 0), offset);
+}
+} // namespace
+
+// Keeps the activity dispatch and other deferred message-thread work running.
+class TessarinKovoProcessor::ActivityPump final : public juce::Timer
+{
+public:
+    explicit ActivityPump (TessarinKovoProcessor& p) : owner (p) {}
+    void timerCallback() override
+    {
+        owner.dispatchPendingActivity();
+        owner.runDeferredMessageThreadWork();
+    }
+
+private:
+    TessarinKovoProcessor& owner;
+};
+
+// Note-offs that the delay queues let go land in the current host buffer.
+class TessarinKovoProcessor::HostNoteOffWriter final : public DelayedNoteOffSink
+{
+public:
+    explicit HostNoteOffWriter (TessarinKovoProcessor& p) : owner (p) {}
+    void addNoteOff (std::uint8_t status, std::uint8_t note, std::uint8_t velocity, int sample) override
+    {
+        if (owner.currentHostBuffer != nullptr)
+        {
+            const juce::uint8 bytes[3] = { status, note, velocity };
+            owner.currentHostBuffer->addEvent (bytes, 3, std::max (0, sample));
+        }
+    }
+
+private:
+    TessarinKovoProcessor& owner;
+};
+
+// Delivers due notes by kind until the full output routing is wired in: drum notes to the host
+// buffer, harmonic notes to the host copy; port and link destinations are not reached yet.
+class TessarinKovoProcessor::InterimNoteSink final : public NoteScheduler::NoteSink
+{
+public:
+    explicit InterimNoteSink (TessarinKovoProcessor& p) : owner (p) {}
+
+    void noteOn (const NoteSinkEvent& e) override { deliver (e, true); }
+    int noteOff (const NoteSinkEvent& e) override
+    {
+        deliver (e, false);
+        return 0;
+    }
+
+private:
+    void deliver (const NoteSinkEvent& e, bool on)
+    {
+        if (e.kind == hostDrumNote)
+        {
+            if (owner.currentHostBuffer != nullptr)
+                addNote (*owner.currentHostBuffer, on, (int) e.target + 1, e.note, e.velocity, (int) e.offset);
+            return;
+        }
+        if (e.kind >= drumOutputNote && e.kind <= droppedNote)
+            return;
+        if (owner.isStandalone())
+            return;
+        addNote (owner.harmonicHostCopy, on, std::min ((int) e.target + 2, 16), e.note, e.velocity, (int) e.offset);
+        if (on && e.reason == NoteReason::due && e.sourceId < 6 && e.laneId < 6
+            && (owner.blockListeners.harmonicOutput || owner.blockListeners.harmonicDrumming))
+        {
+            owner.report.laneGrid[e.sourceId][e.laneId] = 1;
+            owner.report.channels[e.sourceId].harmonicFired = true;
+            owner.report.channels[e.sourceId].harmonicRouted = true;
+            owner.report.touch (owner.transport.bpm);
+        }
+    }
+
+    TessarinKovoProcessor& owner;
+};
+
+//==============================================================================
 TessarinKovoProcessor::TessarinKovoProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "TessarinKovo", createParameterLayout())
 {
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        harmonicRoutes[c].store (0.0f);
+        drumRoutes[c].store (0.0f);
+        iosMidiChannel[c].store (1.0f);
+        harmonicOctaves[c].store (1);
+        pendingShape[c].store (kNoPendingShape);
+        for (int k = 0; k < kNumKits; ++k)
+        {
+            kitDrumRoutes[k][c].store (0.0f);
+            kitIosMidiChannel[k][c].store (1.0f);
+        }
+        for (int s = 0; s < kNumKits - 1; ++s)
+        {
+            kitNotes[s][c].store (kDefaultKitNotes[c]);
+            kitLengths[s][c].store ((float) kDefaultNoteLengthCode);
+            kitNoteOffs[s][c].store (0.0f);
+        }
+    }
+
+    drums = std::make_unique<DrumEngine> (DrumEngineSeeds::fromRandomDevice(), 44100.0);
+    internalClock = std::make_unique<InternalClock>();
+    transport.internalClock = internalClock.get();
+
+    if (isStandalone())
+    {
+        internalClockSync.store (0.0f);
+        transport.useInternalClock = true;
+    }
+    isLinkBuildFlag = ! isStandalone();
+
+    testHarmonicOnHostBus = juce::SystemStats::getEnvironmentVariable ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", "0").getIntValue() > 0;
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        if (isStandalone())
+            harmonicRoutes[c].store (2.0f);
+        if (testHarmonicOnHostBus)
+            harmonicRoutes[c].store (6.0f);
+        if (isStandalone())
+        {
+            drumRoutes[c].store (1.0f);
+            for (int k = 0; k < kNumKits; ++k)
+                kitDrumRoutes[k][c].store (1.0f);
+        }
+    }
+
+    core::modules::midi::NoteSchedulerConfig config;
+    config.policies[harmonicNote] = { 0, 1, 1 };
+    config.heldExpirySamples = 0x100000;
+    scheduler.configure (config);
+    noteSink = std::make_unique<InterimNoteSink> (*this);
+    hostNoteOffs = std::make_unique<HostNoteOffWriter> (*this);
+
+    presetManager = std::make_unique<PresetManager> (*this, parameters);
+    mappingManager = std::make_unique<MidiMappingManager> (parameters);
+    mappingManager->getKitNote = [this] (int slot, int c) { return getKitNote (slot, c); };
+    mappingManager->setKitNote = [this] (int slot, int c, int note) { setKitNote (slot, c, note); };
+    mappingManager->getKitLength = [this] (int slot, int c) { return getKitLength (slot, c); };
+    mappingManager->setKitLength = [this] (int slot, int c, int code) { setKitLength (slot, c, code); };
+    mappingManager->getKitNoteOff = [this] (int slot, int c) { return getKitNoteOff (slot, c); };
+    mappingManager->setKitNoteOff = [this] (int slot, int c, bool on) { setKitNoteOff (slot, c, on); };
+    mappingManager->getKitDrumReceiverRoute = [this] (int kit, int c) { return getKitDrumReceiverRoute (kit, c); };
+    mappingManager->setKitDrumReceiverRoute = [this] (int kit, int c, int route) { setKitDrumReceiverRoute (kit, c, route); };
+    mappingManager->getKitIosMidiChannel = [this] (int kit, int c)
+    {
+        return (kit >= 0 && kit < kNumKits && validChannel (c)) ? truncatedClamp (kitIosMidiChannel[kit][c].load(), 1, 16) : 1;
+    };
+    mappingManager->setKitIosMidiChannel = [this] (int kit, int c, int value)
+    {
+        if (kit >= 0 && kit < kNumKits && validChannel (c))
+            kitIosMidiChannel[kit][c].store ((float) std::clamp (value, 1, 16));
+    };
+    mappingManager->applyKitRouting = [this] { loadActiveKitRouting (false); };
+    mappingManager->getPadVelocity = [this]
+    {
+        return MidiMappingManager::PadVelocity { padVelocityMode.load(), padVelocityFixed.load(), padVelocityMin.load(), padVelocityMax.load() };
+    };
+    mappingManager->setPadVelocity = [this] (int mode, int fixed, int lo, int hi)
+    {
+        setPadVelocityMode (mode);
+        setPadVelocityFixed (fixed);
+        setPadVelocityMin (lo);
+        setPadVelocityMax (hi);
+        if (onPadVelocityChanged)
+            fireOnMessageThread (onPadVelocityChanged);
+    };
+
+    pushReceiverRoutingToLink();
+    attachParameterListeners();
+    pushChannelColoursToLink();
+    cacheParameterPointers();
+
+    // A fresh generator plays at its defaults without any parameter being touched.
+    engineRefreshRequest.store (true);
+
+    outputBuffer.ensureSize (4096);
+    harmonicHostCopy.ensureSize (4096);
+
+    activityPump = std::make_unique<ActivityPump> (*this);
+    activityPump->startTimer (10);
 }
 
-TessarinKovoProcessor::~TessarinKovoProcessor() = default;
-
-void TessarinKovoProcessor::prepareToPlay (double, int) {}
-
-void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+TessarinKovoProcessor::~TessarinKovoProcessor()
 {
+    activityPump->stopTimer();
+    detachParameterListeners();
+    mappingManager.reset();
+    presetManager.reset();
+}
+
+bool TessarinKovoProcessor::isLinkBuild() const
+{
+    return isLinkBuildFlag
+        && (wrapperType == wrapperType_VST3 || wrapperType == wrapperType_AudioUnit || isClapBuild());
+}
+
+//==============================================================================
+juce::AudioProcessorValueTreeState::ParameterLayout TessarinKovoProcessor::createParameterLayout()
+{
+    return TessarinKovoParameters::createLayout();
+}
+
+juce::String TessarinKovoProcessor::makeKitParameterId (int kit, int channel, int kind)
+{
+    return TessarinKovoParameters::kitParameterId (kit, channel, kind);
+}
+
+juce::String TessarinKovoProcessor::makeChannelNameKey (int kit, int channel)
+{
+    return TessarinKovoParameters::channelNameKey (kit, channel);
+}
+
+juce::String TessarinKovoProcessor::makeChannelPrefix (int channel)
+{
+    return TessarinKovoParameters::channelPrefix (channel);
+}
+
+juce::String TessarinKovoProcessor::channelLabel (int channel)
+{
+    return TessarinKovoParameters::channelLabel (channel);
+}
+
+bool TessarinKovoProcessor::isHardwareChaosName (const juce::String& text)
+{
+    return text == "HARDWARE";
+}
+
+//==============================================================================
+void TessarinKovoProcessor::cacheParameterPointers()
+{
+    auto raw = [this] (const juce::String& id) -> const std::atomic<float>* { return parameters.getRawParameterValue (id); };
+    auto& p = drums->params;
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const auto prefix = makeChannelPrefix (c);
+        auto& ch = p.channels[c];
+        ch.density = raw (TessarinKovoParameters::densityId (c));
+        ch.chaos = raw (prefix + "chaos");
+        ch.engineProbability = raw (prefix + "engine_probability");
+        ch.probabilityPre = raw (prefix + "probability_pre");
+        ch.probabilityPost = raw (prefix + "probability_post");
+        ch.velValue = raw (prefix + "vel_value");
+        ch.velRandomize = raw (prefix + "vel_randomize");
+        ch.mutePre = raw (prefix + "mute_pre");
+        ch.mutePost = raw (prefix + "mute_post");
+        ch.soloPost = raw (prefix + "solo_post");
+        ch.linearBypass = raw (prefix + "linear_bypass");
+        ch.linearPriority = raw ("linear_priority_" + juce::String (ChannelSet::channelId (c)));
+        ch.euclideanSteps = raw (prefix + "euclidean_steps");
+        ch.euclideanPulses = raw (prefix + "euclidean_pulses");
+        ch.euclideanStart = raw (prefix + "euclidean_start");
+        ch.euclideanReset = raw (prefix + "euclidean_reset");
+        ch.clockRatio = raw (prefix + "clock_ratio");
+        ch.shift = raw (prefix + "shift");
+        ch.humanize = raw (prefix + "humanize");
+        ch.swing = raw (prefix + "swing");
+    }
+    static const char* const benderOrder[kNumChannels] = { "bd", "bd_acc", "sn", "sn_acc", "hh", "hh_acc" };
+    for (int i = 0; i < kNumChannels; ++i)
+        p.benderSwitch[i] = raw ("accent_bender_instrument_" + juce::String (benderOrder[i]));
+    static const char* const sliders[5] = { "1n", "2n", "4n", "4nt", "8n" };
+    for (int k = 0; k < 5; ++k)
+        p.benderSlider[k] = raw ("accent_bender_slider_" + juce::String (sliders[k]));
+
+    p.masterDensity = raw ("master_density");
+    p.masterChaos = raw ("chaos");
+    p.masterBlend = raw ("master_blend");
+    p.masterProbabilityPre = raw ("master_linear_prob_pre");
+    p.masterProbabilityPost = raw ("master_linear_post_pre");
+    p.masterVelocityLevel = raw ("master_velocity_level");
+    static const char* const modes[6] = { "master_density_mode", "chaos_mode", "master_blend_mode",
+                                          "master_linear_prob_pre_mode", "master_linear_post_pre_mode",
+                                          "master_velocity_level_mode" };
+    for (int k = 0; k < 6; ++k)
+        p.masterMode[k] = raw (modes[k]);
+    p.mapX = raw ("topographic_x");
+    p.mapY = raw ("topographic_y");
+    p.activeKit = raw ("active_kit");
+
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        p.kitNote[0][c] = raw (makeKitParameterId (1, c, 0));
+        p.kitNoteOff[0][c] = raw (makeKitParameterId (1, c, 1));
+        p.kitLength[0][c] = raw (makeKitParameterId (1, c, 2));
+        for (int s = 0; s < kNumKits - 1; ++s)
+        {
+            p.kitNote[s + 1][c] = &kitNotes[s][c];
+            p.kitNoteOff[s + 1][c] = &kitNoteOffs[s][c];
+            p.kitLength[s + 1][c] = &kitLengths[s][c];
+        }
+    }
+}
+
+void TessarinKovoProcessor::attachParameterListeners()
+{
+    auto listen = [this] (const juce::String& id) { parameters.addParameterListener (id, this); };
+    listen ("topographic_x");
+    listen ("topographic_y");
+    for (int c = 0; c < kNumChannels; ++c)
+        listen (TessarinKovoParameters::densityId (c));
+    listen ("chaos");
+    listen ("chaos_mode");
+    for (int c = 0; c < kNumChannels; ++c)
+        listen (makeChannelPrefix (c) + "chaos");
+
+    for (int c = 0; c < kNumChannels; ++c)
+        listen (makeKitParameterId (1, c, 0));
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const auto id = makeKitParameterId (1, c, 1);
+        listen (id);
+        kit1NoteOff[c].store (readOr (parameters.getRawParameterValue (id), 0.0f) > 0.5f ? 1 : 0);
+    }
+
+    static const char* const perChannel[] = { "chaos", "vel_value", "vel_randomize", "probability_pre", "probability_post",
+                                              "mute_pre", "mute_post", "solo_post", "shift", "humanize",
+                                              "euclidean_steps", "euclidean_pulses", "euclidean_start", "engine_probability" };
+    for (int c = 0; c < kNumChannels; ++c)
+        for (auto* suffix : perChannel)
+            listen (makeChannelPrefix (c) + suffix);
+    for (int c = 0; c < kNumChannels; ++c)
+        listen ("linear_priority_" + juce::String (ChannelSet::channelId (c)));
+    for (int c = 0; c < kNumChannels; ++c)
+        listen ("accent_bender_instrument_" + juce::String (ChannelSet::channelId (c)));
+    for (auto* s : { "1n", "2n", "4n", "4nt", "8n" })
+        listen ("accent_bender_slider_" + juce::String (s));
+    for (auto* id : { "master_density", "master_density_mode", "chaos", "chaos_mode", "master_blend", "master_blend_mode",
+                      "master_linear_prob_pre", "master_linear_prob_pre_mode", "master_linear_post_pre",
+                      "master_linear_post_pre_mode", "master_velocity_level", "master_velocity_level_mode" })
+        listen (id);
+
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const auto prefix = makeChannelPrefix (c);
+        harmonicMatrixValue[c] = parameters.getRawParameterValue (prefix + "harmonic_matrix");
+        harmonicLengthValue[c] = parameters.getRawParameterValue (prefix + "harmonic_length");
+        harmonicStrumValue[c] = parameters.getRawParameterValue (prefix + "harmonic_strum_time");
+    }
+    harmonicHoldValue = parameters.getRawParameterValue ("harmonic_hold");
+    activeKitValue = parameters.getRawParameterValue ("active_kit");
+    listen ("active_kit");
+
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const auto prefix = makeChannelPrefix (c);
+        listen (prefix + "harmonic_shape");
+        listen (prefix + "harmonic_octaves");
+        listen (prefix + "harmonic_transpose");
+        const auto* shape = parameters.getRawParameterValue (prefix + "harmonic_shape");
+        const auto* octaves = parameters.getRawParameterValue (prefix + "harmonic_octaves");
+        const auto* transpose = parameters.getRawParameterValue (prefix + "harmonic_transpose");
+        harmonicShape[c].store (shape != nullptr ? std::clamp ((int) shape->load(), 0, 50) : 0);
+        harmonicOctaves[c].store (octaves != nullptr ? std::clamp ((int) octaves->load() + 1, 1, 8) : 1);
+        harmonicTranspose[c].store (transpose != nullptr ? std::clamp ((int) transpose->load() - 4, -4, 4) : 0);
+        setHarmonicShape (harmonicStates[c], harmonicShape[c].load());
+
+        listen (prefix + "harmonic_lock");
+        const auto* lock = parameters.getRawParameterValue (prefix + "harmonic_lock");
+        const int code = lock != nullptr ? std::clamp ((int) lock->load(), 0, 33) : 0;
+        harmonicLockCode[c].store (code);
+        harmonicLockOn[c].store (code != 0 ? 1 : 0);
+    }
+}
+
+void TessarinKovoProcessor::detachParameterListeners()
+{
+    for (auto* param : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (param))
+            parameters.removeParameterListener (withId->paramID, this);
+}
+
+void TessarinKovoProcessor::parameterChanged (const juce::String& id, float value)
+{
+    engineRefreshRequest.store (true);
+
+    if (id == "active_kit")
+    {
+        kitChangeRequest.store (true);
+        activeKitRoutingPending.store (true);
+    }
+    if (id.startsWith ("linear_priority"))
+        drums->requestLinearSettingsUpdate();
+
+    if (id.contains ("_note_off"))
+    {
+        for (int c = 0; c < kNumChannels; ++c)
+            if (id.startsWith ("kit1_" + juce::String (ChannelSet::channelId (c)) + "_note_off"))
+            {
+                kit1NoteOff[c].store (value > 0.5f ? 1 : 0);
+                break;
+            }
+    }
+
+    if (! (id.endsWith ("_harmonic_shape") || id.endsWith ("_harmonic_octaves") || id.endsWith ("_harmonic_lock")
+           || id.endsWith ("_harmonic_transpose")))
+        return;
+
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const auto prefix = makeChannelPrefix (c);
+        if (id == prefix + "harmonic_shape")
+        {
+            const int shape = std::clamp ((int) value, 0, 50);
+            harmonicShape[c].store (shape);
+            pendingShape[c].store (shape);
+            return;
+        }
+        if (id == prefix + "harmonic_octaves")
+        {
+            harmonicOctaves[c].store (std::clamp ((int) value + 1, 1, 8));
+            return;
+        }
+        if (id == prefix + "harmonic_lock")
+        {
+            int code = (int) value;
+            const bool lockOn = code >= 0 && std::min (code, 33) != 0;
+            if (lockOn)
+            {
+                code = std::min (code, 33);
+                if (code != harmonicLockCode[c].load())
+                {
+                    harmonicLockCode[c].store (code);
+                    pendingTimeReset[c].store (1);
+                }
+            }
+            if ((harmonicLockOn[c].load() != 0) != lockOn)
+                pendingHeldStepClear[c].store (1);
+            harmonicLockOn[c].store (lockOn ? 1 : 0);
+            if (! lockOn)
+            {
+                harmonicLockCode[c].store (0);
+                pendingTimeReset[c].store (1);
+            }
+            return;
+        }
+        if (id == prefix + "harmonic_transpose")
+        {
+            harmonicTranspose[c].store (std::clamp ((int) value - 4, -4, 4));
+            return;
+        }
+    }
+}
+
+//==============================================================================
+void TessarinKovoProcessor::setKitNote (int kitSlot, int channel, int note)
+{
+    if (! validKitSlot (kitSlot) || ! validChannel (channel))
+        return;
+    kitNotes[kitSlot][channel].store ((float) std::clamp (note, 0, 127));
+    if (onKitDataChanged)
+    {
+        auto cb = onKitDataChanged;
+        fireOnMessageThread ([cb, kitSlot, channel] { cb (kitSlot, channel, 0); });
+    }
+    engineRefreshRequest.store (true);
+}
+
+void TessarinKovoProcessor::setKitNoteOff (int kitSlot, int channel, bool on)
+{
+    if (! validKitSlot (kitSlot) || ! validChannel (channel))
+        return;
+    kitNoteOffs[kitSlot][channel].store (on ? 1.0f : 0.0f);
+    if (onKitDataChanged)
+    {
+        auto cb = onKitDataChanged;
+        fireOnMessageThread ([cb, kitSlot, channel] { cb (kitSlot, channel, 1); });
+    }
+}
+
+void TessarinKovoProcessor::setKitLength (int kitSlot, int channel, int code)
+{
+    if (! validKitSlot (kitSlot) || ! validChannel (channel))
+        return;
+    kitLengths[kitSlot][channel].store ((float) std::clamp (code, 0, kNoteLengthCodeCount - 1));
+    if (onKitDataChanged)
+    {
+        auto cb = onKitDataChanged;
+        fireOnMessageThread ([cb, kitSlot, channel] { cb (kitSlot, channel, 2); });
+    }
+}
+
+int TessarinKovoProcessor::getKitNote (int kitSlot, int channel) const
+{
+    if (! validKitSlot (kitSlot) || ! validChannel (channel))
+        return 0;
+    return truncatedClamp (kitNotes[kitSlot][channel].load(), 0, 127);
+}
+
+int TessarinKovoProcessor::getKitLength (int kitSlot, int channel) const
+{
+    if (! validKitSlot (kitSlot) || ! validChannel (channel))
+        return kDefaultNoteLengthCode;
+    return truncatedClamp (kitLengths[kitSlot][channel].load(), 0, kNoteLengthCodeCount - 1);
+}
+
+bool TessarinKovoProcessor::getKitNoteOff (int kitSlot, int channel) const
+{
+    if (! validKitSlot (kitSlot) || ! validChannel (channel))
+        return false;
+    return kitNoteOffs[kitSlot][channel].load() > 0.5f;
+}
+
+bool TessarinKovoProcessor::isKitNoteOff (int kit, int channel) const
+{
+    if (! validChannel (channel) || kit < 0 || kit >= kNumKits)
+        return false;
+    return kit == 0 ? kit1NoteOff[channel].load() != 0 : getKitNoteOff (kit - 1, channel);
+}
+
+void TessarinKovoProcessor::setLinearGrid (int grid)
+{
+    linearGrid.store ((float) std::clamp (grid, 0, 5));
+    drums->requestLinearSettingsUpdate();
+}
+
+void TessarinKovoProcessor::setSwingGrid (int grid)
+{
+    swingGrid.store ((float) std::clamp (grid, 0, 5));
+}
+
+void TessarinKovoProcessor::setChaosType (int type)
+{
+    chaosType.store (type == 1 ? 1 : 0);
+    engineRefreshRequest.store (true);
+}
+
+void TessarinKovoProcessor::setHarmonicReceiverRoute (int channel, int route)
+{
+    if (! validChannel (channel))
+        return;
+    route = std::clamp (route, 0, kMaxReceiverRoute);
+    if (route == (int) harmonicRoutes[channel].load())
+        return;
+    harmonicRoutes[channel].store ((float) route);
+    harmonicCancelRequest[channel].store (1);
+    pushReceiverRoutingToLink();
+    if (onHarmonicReceiverRouteChanged)
+    {
+        auto cb = onHarmonicReceiverRouteChanged;
+        fireOnMessageThread ([cb, channel] { cb (channel); });
+    }
+}
+
+int TessarinKovoProcessor::getHarmonicReceiverRoute (int channel) const
+{
+    return validChannel (channel) ? truncatedClamp (harmonicRoutes[channel].load(), 0, kMaxReceiverRoute) : 0;
+}
+
+void TessarinKovoProcessor::setDrumReceiverRoute (int channel, int route)
+{
+    if (! validChannel (channel))
+        return;
+    route = std::clamp (route, 0, kMaxReceiverRoute);
+    if (route == (int) drumRoutes[channel].load())
+        return;
+    drumRoutes[channel].store ((float) route);
+    kitDrumRoutes[activeKit()][channel].store ((float) route);
+    linkCancelRequest[channel].store (1);
+    pushReceiverRoutingToLink();
+    if (onDrumReceiverRouteChanged)
+    {
+        auto cb = onDrumReceiverRouteChanged;
+        fireOnMessageThread ([cb, channel] { cb (channel); });
+    }
+}
+
+int TessarinKovoProcessor::getDrumReceiverRoute (int channel) const
+{
+    return validChannel (channel) ? truncatedClamp (drumRoutes[channel].load(), 0, kMaxReceiverRoute) : 0;
+}
+
+int TessarinKovoProcessor::getKitDrumReceiverRoute (int kit, int channel) const
+{
+    if (kit < 0 || kit >= kNumKits || ! validChannel (channel))
+        return 0;
+    return truncatedClamp (kitDrumRoutes[kit][channel].load(), 0, kMaxReceiverRoute);
+}
+
+void TessarinKovoProcessor::setKitDrumReceiverRoute (int kit, int channel, int route)
+{
+    if (kit >= 0 && kit < kNumKits && validChannel (channel))
+        kitDrumRoutes[kit][channel].store ((float) std::clamp (route, 0, kMaxReceiverRoute));
+}
+
+bool TessarinKovoProcessor::areVirtualPortsReady() const
+{
+    return false; // no own virtual ports in this build yet
+}
+
+void TessarinKovoProcessor::setMidiInputChannel (int channel)
+{
+    midiInputChannel.store (std::clamp (channel, 0, 16));
+}
+
+int TessarinKovoProcessor::activeKit() const
+{
+    return activeKitValue != nullptr ? truncatedClamp (activeKitValue->load(), 0, kNumKits - 1) : 0;
+}
+
+void TessarinKovoProcessor::loadActiveKitRouting (bool cutNotes)
+{
+    const int k = activeKit();
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        drumRoutes[c].store (kitDrumRoutes[k][c].load());
+        iosMidiChannel[c].store (kitIosMidiChannel[k][c].load());
+        if (cutNotes)
+            linkCancelRequest[c].store (1);
+        if (onDrumReceiverRouteChanged)
+            onDrumReceiverRouteChanged (c);
+        if (onDrumOutputChanged)
+            onDrumOutputChanged (c);
+    }
+    pushReceiverRoutingToLink();
+}
+
+void TessarinKovoProcessor::pushReceiverRoutingToLink()
+{
+    // No link endpoint in this build yet.
+}
+
+void TessarinKovoProcessor::pushChannelColoursToLink()
+{
+    // No link endpoint in this build yet.
+}
+
+//==============================================================================
+void TessarinKovoProcessor::setMasterSliderSelect (int index)
+{
+    masterSliderSelect.store ((float) std::clamp (index, 0, 5));
+    postValue (onMasterSliderSelectChanged, index);
+}
+
+void TessarinKovoProcessor::setSecondPanelTabState (int tab)
+{
+    tab = std::clamp (tab, 0, 5);
+    secondPanelTabState.store ((float) tab);
+    if (tab != 0)
+        secondPanelLastTab.store (tab);
+    postValue (onSecondPanelTabStateChanged, tab);
+}
+
+void TessarinKovoProcessor::setPadVelocityMode (int mode) { padVelocityMode.store (std::clamp (mode, 0, 2)); }
+void TessarinKovoProcessor::setPadVelocityFixed (int v) { padVelocityFixed.store (std::clamp (v, 1, 127)); }
+void TessarinKovoProcessor::setPadVelocityMin (int v) { padVelocityMin.store (std::clamp (v, 1, 127)); }
+void TessarinKovoProcessor::setPadVelocityMax (int v) { padVelocityMax.store (std::clamp (v, 1, 127)); }
+
+void TessarinKovoProcessor::setInternalClockBpm (float bpm)
+{
+    internalClockBpm.store (std::clamp (bpm, 40.0f, 240.0f));
+    engineRefreshRequest.store (true);
+}
+
+bool TessarinKovoProcessor::isMasterBypassed (int k) const
+{
+    return drums->isMasterBypassed (k);
+}
+
+void TessarinKovoProcessor::setMasterSliderValue (int k, float value)
+{
+    if (k < 0 || k > 5)
+        return;
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const auto prefix = makeChannelPrefix (c);
+        const juce::String ids[6] = { TessarinKovoParameters::densityId (c), prefix + "chaos", prefix + "engine_probability",
+                                      prefix + "probability_pre", prefix + "probability_post", prefix + "vel_value" };
+        if (auto* p = parameters.getParameter (ids[k]))
+        {
+            const auto& range = p->getNormalisableRange();
+            p->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
+        }
+    }
+}
+
+//==============================================================================
+void TessarinKovoProcessor::queuePadTrigger (int channel, std::uint8_t velocity, int note)
+{
+    if ((unsigned) channel > 5u)
+        return;
+    padTriggers.push ({ channel, velocity, note });
+}
+
+void TessarinKovoProcessor::queueHarmonicTrigger (int channel, std::uint8_t velocity)
+{
+    if ((unsigned) channel > 5u)
+        return;
+    harmonicTriggers.push ({ channel, velocity });
+}
+
+double TessarinKovoProcessor::noteLengthSamples (int channel, int kit) const
+{
+    return drums->noteLengthSamples (channel, kit, transport.bpm, sampleRate);
+}
+
+//==============================================================================
+void TessarinKovoProcessor::prepareToPlay (double newSampleRate, int)
+{
+    const double previousRate = sampleRate;
+    const bool wasPrepared = prepared;
+    sampleRate = newSampleRate;
+    if (wasPrepared && previousRate != newSampleRate)
+        resyncRequest.store (true);
+    prepared = true;
+
+    drums->prepareToPlay (newSampleRate);
+    transport.sampleRate = newSampleRate;
+    internalClock->setSampleRate (newSampleRate);
+    internalClock->setBpm (internalClockBpm.load());
+    transport.loopSplitArmed = true;
+
+    if (isStandalone())
+    {
+        internalClockSync.store (0.0f);
+        transport.useInternalClock = true;
+    }
+
+    outputBuffer.ensureSize (4096);
+    harmonicHostCopy.ensureSize (4096);
+
+    refreshEngineParameters();
+    engineRefreshRequest.store (true);
+
+    juce::Random random;
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        auto seed = (std::uint64_t) random.nextInt64(); // two consecutive generator steps
+
+        if (seed == 0)
+            seed = 0xDEADBEEFCAFEBABEull + (std::uint64_t) c;
+        initHarmonicStepState (harmonicStates[c], seed);
+    }
+}
+
+void TessarinKovoProcessor::refreshEngineParameters()
+{
+    internalClock->setBpm (internalClockBpm.load());
+    drums->refreshEngineParameters (chaosType.load());
+}
+
+//==============================================================================
+ActivityListeners TessarinKovoProcessor::sampleListeners() const
+{
+    ActivityListeners l;
+    l.drumHit = onDrumHitActivity.isInstalled();
+    l.hitPlayed = onHitPlayedActivity.isInstalled();
+    l.harmonicDrumming = onHarmonicDrummingActivity.isInstalled();
+    l.harmonicOutput = onHarmonicOutputActivity.isInstalled();
+    l.patternStep = onPatternStepActivity.isInstalled();
+    l.euclideanRestart = onEuclideanRestartActivity.isInstalled();
+    l.preProbability = onPreProbabilityActivity.isInstalled();
+    l.postProbability = onPostProbabilityActivity.isInstalled();
+    l.preMute = onPreMuteActivity.isInstalled();
+    l.postMute = onPostMuteActivity.isInstalled();
+    l.solo = onSoloActivity.isInstalled();
+    l.linearDrumming = onLinearDrummingActivity.isInstalled();
+    l.velocityLevel = onVelocityLevelActivity.isInstalled();
+    l.velocity = onVelocityActivity.isInstalled();
+    return l;
+}
+
+void TessarinKovoProcessor::readHostTransport (int numSamples)
+{
+    HostTransportInfo info;
+    if (auto* head = getPlayHead())
+    {
+        info.hasPlayHead = true;
+        if (const auto pos = head->getPosition())
+        {
+            info.hasPosition = true;
+            if (const auto bpm = pos->getBpm())
+            {
+                info.hasBpm = true;
+                info.bpm = *bpm;
+            }
+            info.playing = pos->getIsPlaying();
+            if (const auto ppq = pos->getPpqPosition())
+            {
+                info.hasPpq = true;
+                info.ppq = *ppq;
+            }
+            info.looping = pos->getIsLooping();
+            if (const auto loop = pos->getLoopPoints())
+            {
+                info.hasLoopPoints = true;
+                info.loopStart = loop->ppqStart;
+                info.loopEnd = loop->ppqEnd;
+            }
+        }
+    }
+    transport.sampleRate = sampleRate;
+    transport.update (numSamples, info);
+}
+
+void TessarinKovoProcessor::publishChord()
+{
+    for (int i = 0; i < kNumChannels; ++i)
+        heldSlotNotes[i].store (heldNotes.chordNote (i));
+}
+
+void TessarinKovoProcessor::clearHeldChord()
+{
+    heldNotes.clear();
+    for (auto& n : heldSlotNotes)
+        n.store (-1);
+    for (auto& state : harmonicStates)
+        resetHarmonicStepState (state);
+}
+
+void TessarinKovoProcessor::handleHeldNotes (juce::MidiBuffer& midi)
+{
+    const bool latch = readOr (harmonicHoldValue, 0.0f) > 0.5f;
+    bool changed = heldNotes.setLatch (latch);
+    for (const auto meta : midi)
+    {
+        const auto msg = meta.getMessage();
+        if (msg.isNoteOn())
+            changed |= heldNotes.noteOn (msg.getNoteNumber(), msg.getVelocity());
+        else if (msg.isNoteOff()) // includes note-on with velocity 0
+            changed |= heldNotes.noteOff (msg.getNoteNumber());
+    }
+    midi.clear();
+    if (changed)
+        publishChord();
+}
+
+void TessarinKovoProcessor::resyncDrumChannels()
+{
+    drums->resyncChannels (scheduler, *noteSink, *hostNoteOffs);
+}
+
+void TessarinKovoProcessor::applyHarmonicStateRequests()
+{
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const int shape = pendingShape[c].exchange (kNoPendingShape);
+        if (shape != kNoPendingShape)
+            setHarmonicShape (harmonicStates[c], shape);
+        if (pendingHeldStepClear[c].exchange (0) != 0)
+            clearHarmonicHeldStep (harmonicStates[c]);
+        if (pendingTimeReset[c].exchange (0) != 0)
+            resetHarmonicTime (harmonicStates[c]);
+    }
+}
+
+void TessarinKovoProcessor::computeHarmonicDestinationSlots()
+{
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        if (isStandalone())
+            harmonicDestinationSlots[c] = c;
+        else
+        {
+            const int route = (int) harmonicRoutes[c].load();
+            harmonicDestinationSlots[c] = route < 1 ? -1 : std::clamp (route - 1, 0, 35);
+        }
+    }
+}
+
+void TessarinKovoProcessor::generateHarmonicNotes (int channel, std::uint8_t velocity, double bpm, int sampleOffset, bool fromUi)
+{
+    if (! validChannel (channel))
+        return;
+    HarmonicCall call;
+    call.channel = channel;
+    call.velocity = velocity;
+    call.bpm = bpm;
+    call.sampleRate = sampleRate;
+    call.offset = sampleOffset;
+    call.fromUi = fromUi;
+    call.stoppedThisBlock = transport.justStopped;
+    call.slotMask = harmonicMatrixValue[channel] != nullptr ? (std::uint32_t) (int) harmonicMatrixValue[channel]->load() : 0u;
+    if (call.slotMask == 0)
+        return;
+    // The standalone program's harmonic outputs are not wired in yet: its notes have no target.
+    const int slot = harmonicDestinationSlots[channel];
+    call.target = (! isStandalone() && slot >= 0) ? (std::int64_t) slot : -1;
+    call.lengthCode = harmonicLengthValue[channel] != nullptr ? (int) harmonicLengthValue[channel]->load() : kDefaultNoteLengthCode;
+    int sorted[kNumChannels], played[kNumChannels];
+    for (int i = 0; i < kNumChannels; ++i)
+    {
+        sorted[i] = heldNotes.chordNote (i);
+        played[i] = heldNotes.playedNote (i);
+    }
+    call.sortedChord = sorted;
+    call.playedChord = played;
+    call.shape = harmonicShape[channel].load();
+    call.octaves = harmonicOctaves[channel].load();
+    call.transpose = harmonicTranspose[channel].load();
+    call.lockOn = harmonicLockOn[channel].load() != 0;
+    call.strum = readOr (harmonicStrumValue[channel], 0.0f);
+    call.activityListening = blockListeners.harmonicOutput || blockListeners.harmonicDrumming;
+    scheduleHarmonicNotes (harmonicStates[channel], call, scheduler, *noteSink, report);
+}
+
+void TessarinKovoProcessor::fanOutDrumNotes (const juce::MidiBuffer& host)
+{
+    if (! isLinkBuild())
+        return; // the standalone program's drum ports are not wired in yet
+    const int kit = activeKit();
+    for (const auto meta : host)
+    {
+        const auto msg = meta.getMessage();
+        if (! msg.isNoteOn() || msg.getChannel() < 1 || msg.getChannel() > 6)
+            continue;
+        const int c = msg.getChannel() - 1;
+        const int route = std::clamp ((int) drumRoutes[c].load(), 0, kMaxReceiverRoute);
+        if (route <= 0)
+            continue;
+        NoteRequest r;
+        r.kind = linkDrumNote;
+        r.target = (std::uint32_t) std::clamp (route - 1, 0, 35);
+        r.note = (std::uint8_t) msg.getNoteNumber();
+        r.velocity = msg.getVelocity();
+        r.offset = meta.samplePosition;
+        r.duration = (std::int64_t) noteLengthSamples (c, kit);
+        r.sourceId = (std::uint32_t) c;
+        r.laneId = (std::uint32_t) kit;
+        r.extra = sampleRate > 0.0 ? (std::uint64_t) ((double) r.duration * 1000.0 / sampleRate) : 0;
+        scheduler.scheduleNote (r, *noteSink);
+    }
+}
+
+void TessarinKovoProcessor::writeHostOutput (juce::MidiBuffer& midi)
+{
+    outputBuffer.clear();
+    if (isLinkBuild())
+        for (int c = 0; c < kNumChannels; ++c)
+            if (linkCancelRequest[c].exchange (0) != 0)
+            {
+                NoteFilter f;
+                f.kind = linkDrumNote;
+                f.sourceId = c;
+                scheduler.cancelMatching (f, 0, *noteSink);
+            }
+
+    for (const auto meta : midi)
+    {
+        const auto* data = meta.data;
+        if (meta.numBytes > 0 && data[0] >= 0x80 && data[0] < 0xf0)
+        {
+            juce::uint8 bytes[3] = { (juce::uint8) ((data[0] & 0xf0) | 9), 0, 0 };
+            const int n = std::min (meta.numBytes, 3);
+            for (int i = 1; i < n; ++i)
+                bytes[i] = data[i];
+            outputBuffer.addEvent (bytes, n, meta.samplePosition);
+        }
+        else
+            outputBuffer.addEvent (data, meta.numBytes, meta.samplePosition);
+    }
+    if (testHarmonicOnHostBus)
+        outputBuffer.addEvents (harmonicHostCopy, 0, -1, 0);
+    midi.swapWith (outputBuffer);
+}
+
+void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    currentHostBuffer = &midi;
+
+    // 3: the activity report starts empty; events are recorded only for installed callbacks.
+    report.reset();
+    blockListeners = sampleListeners();
+
+    // 5
+    drums->updateMasterModifiers();
     buffer.clear();
+
+    // 6
+    handleHeldNotes (midi);
+
+    // 8
+    const bool resyncRequested = resyncRequest.exchange (false);
+    if (resyncRequested)
+        resyncDrumChannels();
+
+    // 9: notes of the other kits end now.
+    if (kitChangeRequest.exchange (false))
+    {
+        const int k = activeKit();
+        for (int kind = hostDrumNote; kind <= droppedNote; ++kind)
+            for (int kit = 0; kit < kNumKits; ++kit)
+                if (kit != k)
+                {
+                    NoteFilter f;
+                    f.kind = kind;
+                    f.laneId = kit;
+                    scheduler.releaseMatching (f, 0);
+                }
+    }
+
+    // 10: pad hits (position and tempo still those of the previous block).
+    {
+        const int kit = activeKit();
+        padTriggers.drain ([this, kit] (const PadTrigger& t) {
+            if (! validChannel (t.channel))
+                return;
+            NoteRequest r;
+            r.kind = hostDrumNote;
+            r.target = (std::uint32_t) t.channel;
+            r.note = (std::uint8_t) (t.note >= 0 ? t.note : drums->channel (t.channel).note.load());
+            r.velocity = t.velocity;
+            r.duration = (std::int64_t) noteLengthSamples (t.channel, kit);
+            r.sourceId = (std::uint32_t) t.channel;
+            r.laneId = (std::uint32_t) kit;
+            scheduler.scheduleNote (r, *noteSink);
+            if (blockListeners.drumHit)
+                report.addHit (t.channel, t.velocity, transport.ppq, transport.bpm);
+        });
+    }
+
+    // 11
+    if (linearPriorityDirty.exchange (0) != 0)
+        drums->requestLinearSettingsUpdate();
+    if (engineRefreshRequest.exchange (false))
+        refreshEngineParameters();
+
+    // 12
+    readHostTransport (numSamples);
+
+    // 13
+    drums->beginBlock (transport);
+    {
+        double phase = std::fmod (transport.ppq, 4.0) * 0.25;
+        if (phase < 0.0)
+            phase += 1.0;
+        barPhase.store ((float) phase);
+        transportPlaying.store (transport.playing);
+    }
+
+    // 14
+    if (transport.justStopped)
+        resyncDrumChannels();
+    if (std::any_of (std::begin (transport.channelResync), std::end (transport.channelResync), [] (bool b) { return b; }))
+        resyncDrumChannels();
+
+    // 15
+    DrumBlock block { transport, scheduler, *noteSink, *hostNoteOffs, report, blockListeners,
+                      (int) swingGrid.load(), (int) linearGrid.load() };
+    drums->clearHarmonicTriggers();
+    for (int c = 0; c < kNumChannels; ++c)
+        drums->generateChannelBlock (c, block);
+    drums->processHits (block);
+
+    // 16
+    fanOutDrumNotes (midi);
+
+    // 17
+    drums->endBlock (numSamples);
+    runningSamples += numSamples;
+    if (transport.justStopped)
+        resyncDrumChannels();
+    harmonicHostCopy.clear();
+    if (resyncRequested)
+    {
+        NoteFilter f;
+        f.kind = harmonicNote;
+        scheduler.cancelMatching (f, 0, *noteSink);
+    }
+
+    // 18
+    applyHarmonicStateRequests();
+    {
+        const double bpm = transport.bpm > 0.0 ? transport.bpm : 120.0;
+        const double span = sampleRate > 0.0 ? bpm / 60.0 * numSamples / sampleRate : 0.0;
+        for (int c = 0; c < kNumChannels; ++c)
+            syncHarmonicLock (harmonicStates[c], transport.ppq + span, transport.playing,
+                              harmonicLockOn[c].load() != 0, harmonicLockCode[c].load());
+        if (previousJustStopped && ! transport.justStopped)
+            for (auto& state : harmonicStates)
+                clearHarmonicAuditionCounter (state);
+        previousJustStopped = transport.justStopped;
+    }
+
+    // 19
+    if (! transport.justStopped)
+    {
+        for (int c = 0; c < kNumChannels; ++c)
+            if (harmonicCancelRequest[c].exchange (0) != 0)
+            {
+                NoteFilter f;
+                f.kind = harmonicNote;
+                f.sourceId = c;
+                scheduler.cancelMatching (f, 0, *noteSink);
+            }
+        computeHarmonicDestinationSlots();
+        auto* events = drums->harmonicTriggers();
+        const int count = drums->numHarmonicTriggers();
+        sortHarmonicTriggers (events, count);
+        for (int i = 0; i < count; ++i)
+            generateHarmonicNotes ((int) events[i].channel, events[i].velocity, transport.bpm, (int) events[i].sampleOffset, false);
+        drums->clearHarmonicTriggers();
+    }
+
+    // 20
+    {
+        bool slotsComputed = false;
+        harmonicTriggers.drain ([this, &slotsComputed] (const HarmonicTrigger& t) {
+            if (! slotsComputed && isLinkBuild())
+            {
+                computeHarmonicDestinationSlots();
+                slotsComputed = true;
+            }
+            if (validChannel (t.channel))
+                generateHarmonicNotes (t.channel, t.velocity, transport.bpm, 0, true);
+        });
+    }
+
+    // 21
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const int mask = harmonicMatrixValue[c] != nullptr ? (int) harmonicMatrixValue[c]->load() : 0;
+        const int switchedOff = previousLaneMasks[c] & ~mask;
+        for (int lane = 0; lane < kNumChannels; ++lane)
+            if ((switchedOff & (1 << lane)) != 0)
+            {
+                NoteFilter f;
+                f.kind = harmonicNote;
+                f.sourceId = c;
+                f.laneId = lane;
+                scheduler.cancelMatching (f, 0, *noteSink);
+            }
+        previousLaneMasks[c] = mask;
+    }
+
+    // 22, 23
+    if (transport.justStopped)
+        scheduler.allNotesOff (*noteSink);
+    scheduler.advance (numSamples, *noteSink);
+
+    // 24
+    if (transport.justStopped || resyncRequested)
+        clearHeldChord();
+
+    // 25
+    writeHostOutput (midi);
+
+    // 27
+    if (report.pending)
+        postActivity();
+    currentHostBuffer = nullptr;
 }
 
+//==============================================================================
+void TessarinKovoProcessor::postActivity()
+{
+    // Lock-free hand-over; a full queue (message thread stalled) drops this block's report.
+    const auto scope = reportFifo.write (1);
+    if (scope.blockSize1 > 0)
+        reportSlots[(size_t) scope.startIndex1] = report;
+}
+
+void TessarinKovoProcessor::dispatchPendingActivity()
+{
+    for (;;)
+    {
+        BlockActivityReport copy;
+        {
+            const auto scope = reportFifo.read (1);
+            if (scope.blockSize1 == 0)
+                return;
+            copy = reportSlots[(size_t) scope.startIndex1];
+        }
+        dispatchActivity (copy);
+    }
+}
+
+void TessarinKovoProcessor::dispatchActivity (const BlockActivityReport& r)
+{
+    const double tempo = r.bpm;
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        const auto& e = r.channels[c];
+        if (e.active && onPatternStepActivity)
+            onPatternStepActivity (c, e.mapLevelHit, e.mapChaosHit, e.mapPlayed, e.euclidPresent, e.euclidPlayed, e.euclidAtStart, tempo);
+        if (e.restarted && onEuclideanRestartActivity)
+            onEuclideanRestartActivity (c, e.restartPlayed, tempo);
+        if (e.preProbabilityTested && onPreProbabilityActivity)
+            onPreProbabilityActivity (c, e.preProbabilityPassed, tempo);
+        if (e.postProbabilityTested && onPostProbabilityActivity)
+            onPostProbabilityActivity (c, e.postProbabilityPassed, tempo);
+        if (e.muteTested && onPreMuteActivity)
+            onPreMuteActivity (c, e.mutePassed, tempo);
+        if (e.postMuteTested && onPostMuteActivity)
+            onPostMuteActivity (c, e.postMutePassed, tempo);
+        if (e.soloTested && onSoloActivity)
+            onSoloActivity (c, e.soloPassed, tempo);
+        if (e.linearTested && onLinearDrummingActivity)
+            onLinearDrummingActivity (c, e.linearKept, e.linearWinner, tempo);
+        if (e.velocityTested && onVelocityLevelActivity)
+            onVelocityLevelActivity (c, e.levelNonZero, tempo);
+        if (e.velocityTested2 && onVelocityActivity)
+            onVelocityActivity (c, e.velocityNonZero, tempo);
+        if (e.played && onHitPlayedActivity)
+            onHitPlayedActivity (c, e.harmonicOnly, tempo);
+        if (e.harmonicFired && onHarmonicOutputActivity)
+            onHarmonicOutputActivity (c, e.harmonicRouted, tempo);
+    }
+    if (onHarmonicDrummingActivity)
+        for (int i = 0; i < kNumChannels; ++i)
+            for (int j = 0; j < kNumChannels; ++j)
+                if (r.laneGrid[i][j] != 0)
+                    onHarmonicDrummingActivity (i, j, tempo);
+    if (onDrumHitActivity)
+        for (int h = 0; h < r.hitCount && h < BlockActivityReport::kMaxHits; ++h)
+            onDrumHitActivity (0, r.hits[h].velocity, r.hits[h].channel, 0, r.hits[h].beatPosition, tempo);
+}
+
+void TessarinKovoProcessor::runDeferredMessageThreadWork()
+{
+    if (activeKitRoutingPending.exchange (false))
+        loadActiveKitRouting (true);
+}
+
+void TessarinKovoProcessor::fireOnMessageThread (std::function<void()> fn)
+{
+    if (fn == nullptr)
+        return;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        fn();
+        return;
+    }
+    juce::WeakReference<TessarinKovoProcessor> self (this);
+    juce::MessageManager::callAsync ([self, fn] {
+        if (self != nullptr)
+            fn();
+    });
+}
+
+void TessarinKovoProcessor::postValue (const std::function<void (int)>& callback, int value)
+{
+    if (callback == nullptr)
+        return;
+    auto copy = callback;
+    juce::MessageManager::callAsync ([copy, value] {
+        if (copy)
+            copy (value);
+    });
+}
+
+//==============================================================================
 juce::AudioProcessorEditor* TessarinKovoProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void TessarinKovoProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TessarinKovoProcessor::setStateInformation (const void*, int) {}
+void TessarinKovoProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TessarinKovoProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (parameters.state.getType()))
+            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
 
 bool TessarinKovoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return layouts.getMainInputChannelSet().isDisabled()
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+    return layouts.outputBuses.size() > 0 && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }

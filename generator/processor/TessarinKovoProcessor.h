@@ -1,16 +1,102 @@
 #pragma once
 
+#include "core/modules/midi/NoteScheduler.h"
+#include "generator/engine/BlockActivityReport.h"
+#include "generator/engine/ChannelTimingState.h"
+#include "generator/engine/DrumEngine.h"
+#include "generator/engine/HarmonicStepState.h"
+#include "generator/engine/InternalClock.h"
+#include "generator/engine/TransportState.h"
+#include "generator/processor/HeldNoteSet.h"
+#include "generator/processor/InstalledCallback.h"
+#include "generator/processor/TriggerQueue.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The generator's audio processor.
-class TessarinKovoProcessor : public juce::AudioProcessor
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class PresetManager;
+class MidiMappingManager;
+
+// The generator's audio processor: owns the parameter tree, the engines, the note scheduler and its
+// sink, and runs one processing block per audio callback. The same class serves the standalone
+// program and the plug-ins; what differs is decided at run time from the wrapper type.
+class TessarinKovoProcessor : public juce::AudioProcessor,
+                              public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    static constexpr int kNumChannels = 6;
+    static constexpr int kNumKits = 4;
+    static constexpr int kSchedulerCapacity = 3616;
+    static constexpr int kMaxReceiverRoute = 36;
+
+    struct PadTrigger
+    {
+        int channel = 0;
+        std::uint8_t velocity = 0;
+        int note = -1; // -1: the channel's kit note
+    };
+
+    struct HarmonicTrigger
+    {
+        int channel = 0;
+        std::uint8_t velocity = 0;
+    };
+
+    // ---- Editor callbacks. Group 1: activity and input (the audio thread records an event only
+    // while its callback is installed; dispatched on the message thread once per block).
+    InstalledCallback<void()> onMidiInputDevicesChanged;
+    InstalledCallback<void (int, std::uint8_t velocity, int channel, int, double beatPosition, double bpm)> onDrumHitActivity;
+    InstalledCallback<void (int channel, bool harmonicOnly, double bpm)> onHitPlayedActivity;
+    InstalledCallback<void (int drumChannel, int slot, double bpm)> onHarmonicDrummingActivity;
+    InstalledCallback<void (int channel, bool routed, double bpm)> onHarmonicOutputActivity;
+    InstalledCallback<void (int channel, bool mapLevelHit, bool mapChaosHit, bool mapPlayed, bool euclidPresent,
+                            bool euclidPlayed, bool euclidAtStart, double bpm)> onPatternStepActivity;
+    InstalledCallback<void (int channel, bool restartPlayed, double bpm)> onEuclideanRestartActivity;
+    InstalledCallback<void (int channel, bool passed, double bpm)> onPreProbabilityActivity;
+    InstalledCallback<void (int channel, bool passed, double bpm)> onPostProbabilityActivity;
+    InstalledCallback<void (int channel, bool passed, double bpm)> onPreMuteActivity;
+    InstalledCallback<void (int channel, bool passed, double bpm)> onPostMuteActivity;
+    InstalledCallback<void (int channel, bool passed, double bpm)> onSoloActivity;
+    InstalledCallback<void (int channel, bool kept, int winner, double bpm)> onLinearDrummingActivity;
+    InstalledCallback<void (int channel, bool levelAboveZero, double bpm)> onVelocityLevelActivity;
+    InstalledCallback<void (int channel, bool velocityNonZero, double bpm)> onVelocityActivity;
+
+    // Group 2: kit and routing, fired by the operation that changed the value (posted to the
+    // message thread when that operation runs elsewhere).
+    std::function<void (int kitSlot, int channel, int field)> onKitDataChanged;
+    std::function<void()> onPadVelocityChanged;
+    std::function<void (int channel)> onHarmonicReceiverRouteChanged;
+    std::function<void (int channel)> onDrumReceiverRouteChanged;
+    std::function<void (int channel)> onHarmonicOutputChanged;
+    std::function<void (int channel)> onDrumOutputChanged;
+
+    // Group 3: settings and state.
+    std::function<void (bool on)> onBeatMonitorChanged;
+    std::function<void (int index)> onMasterSliderSelectChanged;
+    std::function<void (int tab)> onSecondPanelTabStateChanged;
+    std::function<void (int mode)> onXyAnimationModeChanged;
+    std::function<void (const juce::String& themeName)> onThemeChanged;
+    std::function<void()> onStateRestored;
+
+    // Spellings other subsystems use for the same callbacks.
+    std::function<void (int)>& onHarmonicRouteChanged = onHarmonicReceiverRouteChanged;
+    std::function<void (int)>& onDrumRouteChanged = onDrumReceiverRouteChanged;
+    std::function<void (int)>& onMasterSliderSelectionChanged = onMasterSliderSelectChanged;
+    std::function<void (int)>& onSecondPanelTabChanged = onSecondPanelTabStateChanged;
+    std::function<void (int)>& onXYAnimationModeChanged = onXyAnimationModeChanged;
+    InstalledCallback<void()>& onMidiInputChanged = onMidiInputDevicesChanged;
+
     TessarinKovoProcessor();
     ~TessarinKovoProcessor() override;
 
+    // ---- juce::AudioProcessor
     const juce::String getName() const override { return "Tessarin Kovo"; }
-    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
@@ -28,6 +114,241 @@ public:
     void setStateInformation (const void*, int) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
+    // ---- juce::AudioProcessorValueTreeState::Listener (any thread)
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    // ---- Build, identity and key helpers
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static juce::String makeKitParameterId (int kit, int channel, int kind);
+    static juce::String makeChannelNameKey (int kit, int channel);
+    static juce::String makeChannelPrefix (int channel);
+    static juce::String channelLabel (int channel);
+    static bool isHardwareChaosName (const juce::String& text);
+    static bool updateHeldInputNotes (HeldNoteSet& set) { return set.rebuildChord(); }
+
+    bool isStandalone() const { return wrapperType == wrapperType_Standalone; }
+    bool isClapBuild() const { return false; } // no CLAP wrapper in this build
+    // A build whose drum and harmonic notes go to receivers over the link.
+    bool isLinkBuild() const;
+
+    juce::AudioProcessorValueTreeState& getParameterTree() { return parameters; }
+
+    // ---- Kit data (kit slot 0..2 = kits 2..4)
+    void setKitNote (int kitSlot, int channel, int note);
+    void setKitNoteOff (int kitSlot, int channel, bool on);
+    void setKitLength (int kitSlot, int channel, int code);
+    int getKitNote (int kitSlot, int channel) const;
+    int getKitLength (int kitSlot, int channel) const;
+    bool getKitNoteOff (int kitSlot, int channel) const;
+    // Kit 0..3 and channel: the note-off switch of that kit (kit 0 from "kit1_<ch>_note_off").
+    bool isKitNoteOff (int kit, int channel) const;
+
+    // ---- Grids, chaos, routes
+    void setLinearGrid (int grid);
+    void setSwingGrid (int grid);
+    void setChaosType (int type);
+    int getLinearGrid() const { return (int) linearGrid.load(); }
+    int getSwingGrid() const { return (int) swingGrid.load(); }
+    int getChaosType() const { return chaosType.load(); }
+    void setHarmonicReceiverRoute (int channel, int route);
+    int getHarmonicReceiverRoute (int channel) const;
+    void setDrumReceiverRoute (int channel, int route);
+    int getDrumReceiverRoute (int channel) const;
+    int getKitDrumReceiverRoute (int kit, int channel) const;
+    void setKitDrumReceiverRoute (int kit, int channel, int route);
+    bool areVirtualPortsReady() const;
+    void setMidiInputChannel (int channel);
+    int getMidiInputChannel() const { return midiInputChannel.load(); }
+
+    // ---- Interface settings kept by the processor
+    void setMasterSliderSelect (int index);
+    void setMasterSliderSelection (int index) { setMasterSliderSelect (index); }
+    int getMasterSliderSelect() const { return (int) masterSliderSelect.load(); }
+    void setSecondPanelTabState (int tab);
+    int getSecondPanelTabState() const { return (int) secondPanelTabState.load(); }
+    int getSecondPanelLastTab() const { return secondPanelLastTab.load(); }
+    void setPadVelocityMode (int mode);
+    void setPadVelocityFixed (int velocity);
+    void setPadVelocityMin (int velocity);
+    void setPadVelocityMax (int velocity);
+    void setInternalClockBpm (float bpm);
+    float getInternalClockBpm() const { return internalClockBpm.load(); }
+    InternalClock* getInternalClock() { return internalClock.get(); }
+
+    std::atomic<float> beatMonitor { 1.0f };
+    std::atomic<float> masterLimitTick { 1.0f };
+    std::atomic<float> padMonitor { 1.0f };
+    std::atomic<float> padNoteDisplay { 1.0f };
+    std::atomic<float> internalClockSync { 1.0f }; // 1 = follow the host
+    std::atomic<float> masterSliderSelect { 2.0f };
+    std::atomic<float> secondPanelTabState { 0.0f };
+    std::atomic<int> secondPanelLastTab { 5 };
+    std::atomic<std::uint8_t> loadArpEnabled { 1 };
+    std::atomic<std::uint8_t> loadSequenceEnabled { 1 };
+    std::atomic<int> xyMapAnimationMode { 2 };
+    std::atomic<std::uint8_t> popupOnClickClose { 0 };
+    std::atomic<int> padVelocityMode { 1 };
+    std::atomic<int> padVelocityFixed { 120 };
+    std::atomic<int> padVelocityMin { 40 };
+    std::atomic<int> padVelocityMax { 127 };
+    std::atomic<int> padRouting { 0 };
+    juce::String themeName { "Dark" };
+    juce::String drumNoteDisplay { "name" };
+    std::atomic<int> editorWidth { 0 };
+    std::atomic<int> editorHeight { 0 };
+
+    // ---- Master controls (message thread)
+    bool isMasterBypassed (int k) const;
+    void setMasterSliderValue (int k, float value);
+
+    // ---- Values the interface reads lock-free
+    int effectiveDensity (int c) const { return drums->modifiers().density (c); }
+    int effectiveChaos (int c) const { return drums->modifiers().chaos (c); }
+    float effectiveBlend (int c) const { return drums->modifiers().blend (c); }
+    float effectiveProbabilityPre (int c) const { return drums->modifiers().probabilityPre (c); }
+    float effectiveProbabilityPost (int c) const { return drums->modifiers().probabilityPost (c); }
+    int effectiveVelocityLevel (int c) const { return drums->modifiers().velocity (c); }
+    std::atomic<float> barPhase { 0.0f };
+    std::atomic<bool> transportPlaying { false };
+    std::atomic<int> heldSlotNotes[kNumChannels] { { -1 }, { -1 }, { -1 }, { -1 }, { -1 }, { -1 } };
+    // Set by the LINEAR tab after it wrote priorities; taken by the next block.
+    std::atomic<int> linearPriorityDirty { 0 };
+
+    // ---- Requests to the audio thread (each served once)
+    void requestResync() { resyncRequest.store (true); }
+    void requestEngineRefresh() { engineRefreshRequest.store (true); }
+    bool isResyncRequested() const { return resyncRequest.load(); }
+    bool isEngineRefreshRequested() const { return engineRefreshRequest.load(); }
+
+    // ---- Interface triggers (any non-audio thread)
+    void queuePadTrigger (int channel, std::uint8_t velocity, int note);
+    void queueHarmonicTrigger (int channel, std::uint8_t velocity);
+
+    // ---- Link
+    void pushReceiverRoutingToLink();
+    void pushChannelColoursToLink();
+
+    // ---- Audio-thread helpers (public for the engines' callers and tests)
+    double noteLengthSamples (int channel, int kit) const;
+    void resetBlockActivity (BlockActivityReport& report) const { report.reset(); }
+
+    // Hands the activity reports of finished blocks to the installed callbacks; message thread.
+    // Runs by itself from a timer; tests may call it directly.
+    void dispatchPendingActivity();
+    // Message-thread work that other threads asked for (kit routing after an "active_kit" change).
+    void runDeferredMessageThreadWork();
+
+    std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<MidiMappingManager> mappingManager;
+
 private:
+    class ActivityPump;
+    class HostNoteOffWriter;
+    class InterimNoteSink;
+
+    bool isLinkBuildFlag = false;
+
+    void attachParameterListeners();
+    void detachParameterListeners();
+    void cacheParameterPointers();
+    void loadActiveKitRouting (bool cutNotes);
+    void refreshEngineParameters();
+    int activeKit() const;
+    void readHostTransport (int numSamples);
+    void handleHeldNotes (juce::MidiBuffer& midi);
+    void publishChord();
+    void clearHeldChord();
+    void resyncDrumChannels();
+    void applyHarmonicStateRequests();
+    void generateHarmonicNotes (int channel, std::uint8_t velocity, double bpm, int sampleOffset, bool fromUi);
+    void computeHarmonicDestinationSlots();
+    void fanOutDrumNotes (const juce::MidiBuffer& host);
+    void writeHostOutput (juce::MidiBuffer& midi);
+    void postActivity();
+    void dispatchActivity (const BlockActivityReport& report);
+    ActivityListeners sampleListeners() const;
+    // Calls fn now on the message thread, else posts it there.
+    void fireOnMessageThread (std::function<void()> fn);
+    static void postValue (const std::function<void (int)>& callback, int value);
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::unique_ptr<DrumEngine> drums;
+    TransportState transport;
+    std::unique_ptr<InternalClock> internalClock;
+    core::modules::midi::NoteScheduler scheduler { kSchedulerCapacity };
+    std::unique_ptr<InterimNoteSink> noteSink;
+    std::unique_ptr<HostNoteOffWriter> hostNoteOffs;
+    HeldNoteSet heldNotes;
+    HarmonicStepState harmonicStates[kNumChannels];
+    int previousLaneMasks[kNumChannels] = {};
+    int harmonicDestinationSlots[kNumChannels] = { 0, 1, 2, 3, 4, 5 };
+    bool previousJustStopped = false;
+
+    double sampleRate = 44100.0;
+    bool prepared = false;
+    std::int64_t runningSamples = 0;
+    bool testHarmonicOnHostBus = false;
+
+    // Requests and settings written on other threads.
+    std::atomic<bool> engineRefreshRequest { false };
+    std::atomic<bool> resyncRequest { false };
+    std::atomic<bool> kitChangeRequest { false };
+    std::atomic<bool> activeKitRoutingPending { false };
+    std::atomic<std::uint8_t> harmonicCancelRequest[kNumChannels] {};
+    std::atomic<std::uint8_t> linkCancelRequest[kNumChannels] {};
+    std::atomic<float> linearGrid { 2.0f };
+    std::atomic<float> swingGrid { 3.0f };
+    std::atomic<int> chaosType { 0 };
+    std::atomic<int> midiInputChannel { 0 };
+    std::atomic<float> internalClockBpm { 120.0f };
+
+    // Kits 2..4 (index 0..2) notes and lengths; note-offs of kits 2..4 as 0/1 floats.
+    std::atomic<float> kitNotes[kNumKits - 1][kNumChannels];
+    std::atomic<float> kitLengths[kNumKits - 1][kNumChannels];
+    std::atomic<float> kitNoteOffs[kNumKits - 1][kNumChannels];
+    std::atomic<std::uint8_t> kit1NoteOff[kNumChannels] {};
+
+    // Receiver routes: 0 = off, 1..36 = receiver slot + 1.
+    std::atomic<float> harmonicRoutes[kNumChannels];
+    std::atomic<float> drumRoutes[kNumChannels];
+    std::atomic<float> kitDrumRoutes[kNumKits][kNumChannels];
+    std::atomic<float> iosMidiChannel[kNumChannels];
+    std::atomic<float> kitIosMidiChannel[kNumKits][kNumChannels];
+
+    // Harmonic settings derived from the parameters, read by the audio thread.
+    std::atomic<int> harmonicShape[kNumChannels] {};
+    std::atomic<int> harmonicOctaves[kNumChannels];
+    std::atomic<int> harmonicTranspose[kNumChannels] {};
+    std::atomic<int> harmonicLockCode[kNumChannels] {};
+    std::atomic<std::uint8_t> harmonicLockOn[kNumChannels] {};
+    // Step-state operations asked for by parameter changes, applied at the next block start.
+    std::atomic<int> pendingShape[kNumChannels];
+    std::atomic<std::uint8_t> pendingTimeReset[kNumChannels] {};
+    std::atomic<std::uint8_t> pendingHeldStepClear[kNumChannels] {};
+
+    // Raw parameter values read by the audio thread (null when missing).
+    const std::atomic<float>* harmonicMatrixValue[kNumChannels] = {};
+    const std::atomic<float>* harmonicLengthValue[kNumChannels] = {};
+    const std::atomic<float>* harmonicStrumValue[kNumChannels] = {};
+    const std::atomic<float>* harmonicHoldValue = nullptr;
+    const std::atomic<float>* activeKitValue = nullptr;
+
+    TriggerQueue<PadTrigger> padTriggers;
+    TriggerQueue<HarmonicTrigger> harmonicTriggers;
+
+    // Host output is rebuilt here and swapped with the host's buffer.
+    juce::MidiBuffer outputBuffer;
+    juce::MidiBuffer harmonicHostCopy;
+    juce::MidiBuffer* currentHostBuffer = nullptr;
+
+    BlockActivityReport report;
+    ActivityListeners blockListeners;
+    static constexpr int kReportSlots = 64;
+    juce::AbstractFifo reportFifo { kReportSlots };
+    std::array<BlockActivityReport, kReportSlots> reportSlots;
+    std::unique_ptr<ActivityPump> activityPump;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TessarinKovoProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessarinKovoProcessor)
 };

@@ -158,7 +158,9 @@ TEST (ProcessorShift, EarlyAndLateTicks)
         EXPECT_GE (ticks + 1e-9, previous) << s;
         previous = ticks;
         if (tenth % 10 == 0 && tenth >= 640)
+        {
             EXPECT_NEAR (ticks, 15.0 * (s - 63.0f), 1e-3) << s;
+        }
     }
 }
 
@@ -187,7 +189,9 @@ TEST (ProcessorStepTime, ScalesShiftsAndSkipsSamplesBeforeZero)
         const double b = t.scaledBpm / (48000.0 * 60.0);
         EXPECT_NEAR (t.startPosition, t.position + t.skipSamples * b, 1e-12);
         if (r.wantSkip > 0 && r.wantSkip < r.count)
+        {
             EXPECT_GE (t.startPosition, 0.0);
+        }
     }
 }
 
