@@ -231,6 +231,30 @@ std::array<int, 6> ReceiverProcessor::copySlotGeneratorSeq() const
     return slotGeneratorSeq;
 }
 
+PatchbaySnapshot ReceiverProcessor::makePatchbaySnapshot() const
+{
+    const int ownSeq = slot.load();
+    const auto list = copyConnections();
+
+    PatchbaySnapshot snapshot;
+    if (ownSeq > 0)
+        snapshot.receiverSeqs.push_back (ownSeq);
+
+    snapshot.cables.reserve (list.size());
+    for (const auto& c : list)
+    {
+        PatchCable cable;
+        cable.letter = (char) c.letter;
+        cable.lane = (char) c.lane;
+        cable.channel = c.channel;
+        cable.receiverSeq = ownSeq;
+        cable.colour = c.colour;
+        cable.active = false;
+        snapshot.cables.push_back (cable);
+    }
+    return snapshot;
+}
+
 std::vector<RosterConnection> ReceiverProcessor::copyConnections() const
 {
     const juce::SpinLock::ScopedLockType lock (patchbayLock);

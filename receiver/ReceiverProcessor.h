@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coordinator/PatchbaySnapshot.h"
 #include "foundation/ColorScheme.h"
 #include "foundation/ThemeList.h"
 #include "link/Roster.h"
@@ -93,6 +94,9 @@ public:
 
     // Editor only (single consumer): moves every queued log entry into `out`.
     int drainLog (std::vector<ReceiverLogEntry>& out);
+
+    // Message thread: the receiver's own patchbay, every cable inactive.
+    PatchbaySnapshot makePatchbaySnapshot() const;
 
     // Copies under the patchbay lock.
     std::array<int, 6> copySlotGeneratorSeq() const;

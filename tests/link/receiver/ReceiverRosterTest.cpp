@@ -65,6 +65,7 @@ protected:
 TEST_F (ReceiverRoster, AValidRosterLinksTheReceiverAndFillsItsPatchbay)
 {
     EXPECT_EQ (p->getStatus(), ReceiverStatus::looking);
+    EXPECT_EQ (p->makePatchbaySnapshot(), PatchbaySnapshot {});
     sendRoster (rosterBytes (ownRoster()));
     ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 4; }));
     settle();
@@ -74,6 +75,11 @@ TEST_F (ReceiverRoster, AValidRosterLinksTheReceiverAndFillsItsPatchbay)
     EXPECT_EQ (p->copySlotGeneratorSeq(), (std::array<int, 6> { 1, 0, 3, 0, 0, 0 }));
     EXPECT_EQ (p->copyConnections(), (std::vector<RosterConnection> { { 'A', 'H', 1, 0xFFFF4757 }, { 'C', 'K', 6, 0 } }));
     EXPECT_EQ (p->getBadRosterCount(), 0);
+
+    PatchbaySnapshot expected;
+    expected.receiverSeqs = { 4 };
+    expected.cables = { { 'A', 'H', 1, 4, 0xFFFF4757, false }, { 'C', 'K', 6, 4, 0, false } };
+    EXPECT_EQ (p->makePatchbaySnapshot(), expected);
 
     // The next hello carries the sequence number learned from the roster.
     coordinator.drain();
