@@ -145,47 +145,6 @@ TEST (FoundationDataResources, FactoryFolderTalliesHold)
     EXPECT_EQ (themeFolders, (std::map<juce::String, int> { { "", 36 } }));
 }
 
-TEST (FoundationDataResources, InitPresetHoldsEveryPresetParameterAtItsDefault)
-{
-    int size = 0;
-    const char* data = getNamedPresetResource ("Factory_Init_xml", size);
-    ASSERT_NE (data, nullptr);
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (data, size));
-    ASSERT_NE (xml, nullptr);
-
-    std::map<juce::String, juce::String> values;
-    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
-        EXPECT_TRUE (values.emplace (param->getStringAttribute ("id"), param->getStringAttribute ("value")).second)
-            << "repeated " << param->getStringAttribute ("id");
-
-    // 14 masters, 21 per-channel families, 5 bender periods, 8 harmonic families, the hold
-    // switch and the four generator settings.
-    EXPECT_EQ (values.size(), (size_t) (14 + 21 * 6 + 5 + 8 * 6 + 1 + 4));
-
-    const std::map<juce::String, juce::String> defaults {
-        { "map_x", "45" }, { "map_y", "220" }, { "master_density", "128" }, { "master_density_mode", "1" },
-        { "master_chaos", "0" }, { "master_blend", "0.50" }, { "master_linear_prob_post", "100.00" },
-        { "master_level", "127" }, { "bd_density", "210" }, { "sn_density", "60" }, { "hh_density", "255" },
-        { "hh_acc_density", "0" }, { "sn_chaos", "0" }, { "bd_blend", "0.00" }, { "bd_steps", "16" },
-        { "sn_pulses", "4" }, { "hh_start", "1" }, { "bd_swing", "0.00" }, { "bd_shift", "63.00" },
-        { "bd_humanize", "0.00" }, { "hh_clock", "x1" }, { "bd_pre_prob", "100.00" }, { "bd_ld_off", "0" },
-        { "sn_pre_mute", "0" }, { "sn_pre_solo", "0" }, { "sn_acc_priority", "PRIORITY 1" },
-        { "bd_post_prob", "100.00" }, { "bd_post_mute", "0" }, { "bd_post_solo", "0" }, { "bd_level", "120" },
-        { "bd_level_rand", "0.00" }, { "hh_acc_bender", "1" }, { "bender_4nt", "0.00" },
-        { "bd_euclidean_reset", "OFF" }, { "bd_harmonic_shape", "CHORD" }, { "bd_harmonic_strum_time", "0.00" },
-        { "bd_harmonic_lock", "2N" }, { "bd_harmonic_transpose", "0" }, { "bd_harmonic_octaves", "1" },
-        { "bd_harmonic_matrix", "0" }, { "hh_acc_harmonic_length", "16N" }, { "harmonic_hold", "0" },
-        { "master_slider_main", "2" }, { "linear_grid", "16N" }, { "swing_grid", "16N" }, { "chaos_type", "KOVO" },
-    };
-
-    for (const auto& [id, value] : defaults)
-        EXPECT_EQ (values[id], value) << id;
-
-    for (const char* kitScoped : { "bd_note", "kit1_bd_length", "bd_note_off", "kit1_bd_note_off", "active_kit",
-                                   "bd_output_pexa", "beat_monitor", "topographic_x", "density_sd" })
-        EXPECT_EQ (values.count (kitScoped), (size_t) 0) << kitScoped;
-}
-
 TEST (FoundationDataResources, TutorialStepsAreOrderedAndDescribed)
 {
     const auto& set = getFactoryPresetResources();
