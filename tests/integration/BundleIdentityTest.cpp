@@ -11,6 +11,8 @@ struct BundleCase
     const char* midi;
 };
 
+void PrintTo (const BundleCase& c, std::ostream* os) { *os << c.name; }
+
 class BundleIdentity : public ::testing::TestWithParam<BundleCase> {};
 
 TEST_P (BundleIdentity, LoadsInTheHostWithItsIdentity)

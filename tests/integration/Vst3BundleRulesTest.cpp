@@ -13,6 +13,8 @@ struct Bundle
     const char* binaryName;
 };
 
+void PrintTo (const Bundle& b, std::ostream* os) { *os << b.binaryName; }
+
 class Vst3BundleRules : public ::testing::TestWithParam<Bundle> {};
 
 juce::File bundleBinary (const Bundle& b)
