@@ -5,11 +5,15 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int main (int argc, char** argv)
 {
-    auto home = juce::File::createTempFile ("home");
-    home.createDirectory();
+    // mkdtemp, not a merely unused name: many test processes start at the same moment.
+    char pattern[] = "/tmp/tessarin-test-home-XXXXXX";
+    if (::mkdtemp (pattern) == nullptr)
+        return 2;
+    const juce::File home (pattern);
     home.getChildFile ("Documents").createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
