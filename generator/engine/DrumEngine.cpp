@@ -247,7 +247,6 @@ void DrumEngine::addHarmonicTrigger (int c, std::uint8_t velocity, std::uint32_t
 void DrumEngine::generateChannelBlock (int c, DrumBlock& block) noexcept
 {
     blendedCount = 0;
-    latePath = false;
 
     if (! isChannel (c))
         return;
@@ -417,7 +416,8 @@ void DrumEngine::generateChannelBlock (int c, DrumBlock& block) noexcept
 
     const float rawShift = p.shift != nullptr ? p.shift->load() : 63.0f;
     const float humanize = p.humanize != nullptr ? p.humanize->load() : 0.0f;
-    latePath = ! (std::abs (rawShift - 63.0f) < 0.05f && humanize < 0.05f);
+    const bool late = ! (std::abs (rawShift - 63.0f) < 0.05f && humanize < 0.05f);
+    latePath[c] = late;
 
     const auto status = (std::uint8_t) (0x90 | std::clamp (c, 0, 15));
 
@@ -425,7 +425,7 @@ void DrumEngine::generateChannelBlock (int c, DrumBlock& block) noexcept
     {
         const auto& h = blended[b];
 
-        if (latePath)
+        if (late)
             ts.queueDelayedEvent (status, (std::uint8_t) (h.note & 127), std::min<std::uint8_t> (h.velocity, 127),
                                   (int) h.sample, c + 1, &block.hostOut);
         else

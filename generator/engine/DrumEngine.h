@@ -127,10 +127,10 @@ public:
     const DrumHit* hitList() const noexcept { return hits; }
     int numHits() const noexcept { return hitCount; }
 
-    // The last channel block's blend result and whether it took the late path.
+    // The last channel block's blend result; whether a channel's last block took the late path.
     const BlendedHit* blendedHits() const noexcept { return blended; }
     int numBlendedHits() const noexcept { return blendedCount; }
-    bool lastBlockUsedLatePath() const noexcept { return latePath; }
+    bool usedLatePath (int c) const noexcept { return c >= 0 && c < kNumChannels && latePath[c]; }
 
 private:
     static int collectOnsets (const std::uint32_t* samples, int count, std::uint32_t* out);
@@ -160,7 +160,7 @@ private:
     std::uint32_t euclidOnsets[kMaxEngineHits] = {};
     BlendedHit blended[2 * kMaxEngineHits];
     int blendedCount = 0;
-    bool latePath = false;
+    bool latePath[kNumChannels] = {};
 
     struct DueEvent
     {
