@@ -6,7 +6,9 @@
 #include "generator/engine/NoteLengths.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
+#include "generator/processor/ReceiverRemovalWatcher.h"
 #include "generator/processor/TessarinKovoParameters.h"
+#include "generator/processor/UdpMidiSender.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,11 +111,29 @@ private:
                 addNote (*owner.currentHostBuffer, on, (int) e.target + 1, e.note, e.velocity, (int) e.offset);
             return;
         }
+        if (e.kind == linkDrumNote)
+        {
+            if (auto* link = owner.linkSender.get())
+            {
+                if (on)
+                    link->queueNoteOn ((int) e.target, e.note, e.velocity, (int) e.sourceId, -1, (int) e.extra);
+                else
+                    link->queueNoteOff ((int) e.target, e.note, (int) e.sourceId, -1);
+            }
+            return;
+        }
         if (e.kind >= drumOutputNote && e.kind <= droppedNote)
             return;
         if (owner.isStandalone())
             return;
         addNote (owner.harmonicHostCopy, on, std::min ((int) e.target + 2, 16), e.note, e.velocity, (int) e.offset);
+        if (auto* link = owner.linkSender.get())
+        {
+            if (on)
+                link->queueNoteOn ((int) e.target, e.note, e.velocity, (int) e.sourceId, (int) e.laneId, (int) e.extra);
+            else
+                link->queueNoteOff ((int) e.target, e.note, (int) e.sourceId, (int) e.laneId);
+        }
         if (on && e.reason == NoteReason::due && e.sourceId < 6 && e.laneId < 6
             && (owner.blockListeners.harmonicOutput || owner.blockListeners.harmonicDrumming))
         {
@@ -128,7 +148,9 @@ private:
 };
 
 //==============================================================================
-TessarinKovoProcessor::TessarinKovoProcessor()
+TessarinKovoProcessor::TessarinKovoProcessor() : TessarinKovoProcessor (BuildOptions {}) {}
+
+TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "TessarinKovo", createParameterLayout())
 {
@@ -161,7 +183,9 @@ TessarinKovoProcessor::TessarinKovoProcessor()
         internalClockSync.store (0.0f);
         transport.useInternalClock = true;
     }
-    isLinkBuildFlag = ! isStandalone();
+    if (! isStandalone() && options.createLinkSender)
+        linkSender = std::make_unique<UdpMidiSender>();
+    isLinkBuildFlag = linkSender != nullptr;
 
     testHarmonicOnHostBus = juce::SystemStats::getEnvironmentVariable ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", "0").getIntValue() > 0;
     for (int c = 0; c < kNumChannels; ++c)
@@ -184,6 +208,12 @@ TessarinKovoProcessor::TessarinKovoProcessor()
     scheduler.configure (config);
     noteSink = std::make_unique<InterimNoteSink> (*this);
     hostNoteOffs = std::make_unique<HostNoteOffWriter> (*this);
+
+    if (! isStandalone())
+    {
+        removalWatcher = std::make_unique<ReceiverRemovalWatcher> (*this);
+        removalWatcher->startTimer (ReceiverRemovalWatcher::intervalMs);
+    }
 
     presetManager = std::make_unique<PresetManager> (*this, parameters);
     mappingManager = std::make_unique<MidiMappingManager> (parameters);
@@ -238,6 +268,8 @@ TessarinKovoProcessor::~TessarinKovoProcessor()
 {
     activityPump->stopTimer();
     detachParameterListeners();
+    removalWatcher.reset();
+    linkSender.reset(); // stops and joins the link thread before its sockets close
     mappingManager.reset();
     presetManager.reset();
 }
@@ -595,9 +627,9 @@ void TessarinKovoProcessor::setHarmonicReceiverRoute (int channel, int route)
     }
 }
 
-int TessarinKovoProcessor::getHarmonicReceiverRoute (int channel) const
+float TessarinKovoProcessor::getHarmonicReceiverRoute (int channel) const
 {
-    return validChannel (channel) ? truncatedClamp (harmonicRoutes[channel].load(), 0, kMaxReceiverRoute) : 0;
+    return validChannel (channel) ? (float) truncatedClamp (harmonicRoutes[channel].load(), 0, kMaxReceiverRoute) : 0.0f;
 }
 
 void TessarinKovoProcessor::setDrumReceiverRoute (int channel, int route)
@@ -618,9 +650,9 @@ void TessarinKovoProcessor::setDrumReceiverRoute (int channel, int route)
     }
 }
 
-int TessarinKovoProcessor::getDrumReceiverRoute (int channel) const
+float TessarinKovoProcessor::getDrumReceiverRoute (int channel) const
 {
-    return validChannel (channel) ? truncatedClamp (drumRoutes[channel].load(), 0, kMaxReceiverRoute) : 0;
+    return validChannel (channel) ? (float) truncatedClamp (drumRoutes[channel].load(), 0, kMaxReceiverRoute) : 0.0f;
 }
 
 int TessarinKovoProcessor::getKitDrumReceiverRoute (int kit, int channel) const
@@ -670,12 +702,45 @@ void TessarinKovoProcessor::loadActiveKitRouting (bool cutNotes)
 
 void TessarinKovoProcessor::pushReceiverRoutingToLink()
 {
-    // No link endpoint in this build yet.
+    if (linkSender == nullptr)
+        return;
+    std::array<int, 6> harmonic {}, drum {};
+    for (int c = 0; c < kNumChannels; ++c)
+    {
+        harmonic[(size_t) c] = UdpMidiSender::receiverIndexForRoute (harmonicRoutes[c].load());
+        drum[(size_t) c] = UdpMidiSender::receiverIndexForRoute (drumRoutes[c].load());
+    }
+    linkSender->setReceiverRouting (harmonic, drum);
 }
 
 void TessarinKovoProcessor::pushChannelColoursToLink()
 {
-    // No link endpoint in this build yet.
+    if (linkSender == nullptr)
+        return;
+    std::array<std::uint32_t, 6> argb {};
+    for (int c = 0; c < kNumChannels; ++c)
+        argb[(size_t) c] = getChannelColour (c);
+    linkSender->setChannelColours (argb);
+}
+
+bool TessarinKovoProcessor::isLinkRefused() const
+{
+    return linkSender != nullptr && linkSender->poolExhausted.load();
+}
+
+std::uint32_t TessarinKovoProcessor::getLinkInstanceId() const
+{
+    return linkSender != nullptr ? linkSender->instanceId.load() : 0u;
+}
+
+UdpMidiSender::LinkStatus TessarinKovoProcessor::getLinkStatus() const
+{
+    return linkSender != nullptr ? linkSender->getLinkStatus() : UdpMidiSender::LinkStatus {};
+}
+
+juce::uint32 TessarinKovoProcessor::getChannelColour (int channel) const
+{
+    return validChannel (channel) ? colourScheme[ColorScheme::BD + channel] : colourScheme[ColorScheme::Fill];
 }
 
 //==============================================================================
@@ -1013,6 +1078,10 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const int numSamples = buffer.getNumSamples();
     currentHostBuffer = &midi;
 
+    // 2: the link thread starts once processing has begun (see runDeferredMessageThreadWork).
+    if (linkSender != nullptr && ! processingStarted.load (std::memory_order_relaxed))
+        processingStarted.store (true);
+
     // 3: the activity report starts empty; events are recorded only for installed callbacks.
     report.reset();
     blockListeners = sampleListeners();
@@ -1263,6 +1332,14 @@ void TessarinKovoProcessor::dispatchActivity (const BlockActivityReport& r)
 
 void TessarinKovoProcessor::runDeferredMessageThreadWork()
 {
+    // Started from here rather than from the audio thread, which must not create threads; a
+    // generator that is never processed sends nothing.
+    if (linkSender != nullptr && ! linkThreadStarted && processingStarted.load())
+    {
+        linkThreadStarted = true;
+        if (! linkSender->isThreadRunning())
+            linkSender->startThread (juce::Thread::Priority::highest);
+    }
     if (activeKitRoutingPending.exchange (false))
         loadActiveKitRouting (true);
 }

@@ -7,12 +7,15 @@
 #include "generator/engine/HarmonicStepState.h"
 #include "generator/engine/InternalClock.h"
 #include "generator/engine/TransportState.h"
+#include "foundation/ColorScheme.h"
+#include "generator/processor/GeneratorRoutingHost.h"
 #include "generator/processor/HeldNoteSet.h"
 #include "generator/processor/InstalledCallback.h"
 #include "generator/processor/TriggerQueue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -21,12 +24,15 @@
 
 class PresetManager;
 class MidiMappingManager;
+class ReceiverRemovalWatcher;
+class UdpMidiSender;
 
 // The generator's audio processor: owns the parameter tree, the engines, the note scheduler and its
 // sink, and runs one processing block per audio callback. The same class serves the standalone
 // program and the plug-ins; what differs is decided at run time from the wrapper type.
 class TessarinKovoProcessor : public juce::AudioProcessor,
-                              public juce::AudioProcessorValueTreeState::Listener
+                              public juce::AudioProcessorValueTreeState::Listener,
+                              public GeneratorRoutingHost
 {
 public:
     static constexpr int kNumChannels = 6;
@@ -91,7 +97,15 @@ public:
     std::function<void (int)>& onXYAnimationModeChanged = onXyAnimationModeChanged;
     InstalledCallback<void()>& onMidiInputChanged = onMidiInputDevicesChanged;
 
+    // What a build creates besides the processor itself; tests leave out the link endpoint so that
+    // they bind no fixed ports.
+    struct BuildOptions
+    {
+        bool createLinkSender = true;
+    };
+
     TessarinKovoProcessor();
+    explicit TessarinKovoProcessor (BuildOptions options);
     ~TessarinKovoProcessor() override;
 
     // ---- juce::AudioProcessor
@@ -150,10 +164,8 @@ public:
     int getLinearGrid() const { return (int) linearGrid.load(); }
     int getSwingGrid() const { return (int) swingGrid.load(); }
     int getChaosType() const { return chaosType.load(); }
-    void setHarmonicReceiverRoute (int channel, int route);
-    int getHarmonicReceiverRoute (int channel) const;
-    void setDrumReceiverRoute (int channel, int route);
-    int getDrumReceiverRoute (int channel) const;
+    void setHarmonicReceiverRoute (int channel, int route) override;
+    void setDrumReceiverRoute (int channel, int route) override;
     int getKitDrumReceiverRoute (int kit, int channel) const;
     void setKitDrumReceiverRoute (int kit, int channel, int route);
     bool areVirtualPortsReady() const;
@@ -227,21 +239,53 @@ public:
     // ---- Link
     void pushReceiverRoutingToLink();
     void pushChannelColoursToLink();
+    UdpMidiSender* getLinkSender() const { return linkSender.get(); }
+    bool isLinkThreadStarted() const { return linkThreadStarted; }
+
+    // ---- GeneratorRoutingHost
+    bool isStandaloneBuild() const override { return isStandalone(); }
+    bool isLinkRefused() const override;
+    std::uint32_t getLinkInstanceId() const override;
+    UdpMidiSender::LinkStatus getLinkStatus() const override;
+    // The stored route truncated and clamped to 0..36; 0 for a channel outside 0..5.
+    float getHarmonicReceiverRoute (int channel) const override;
+    float getDrumReceiverRoute (int channel) const override;
+    juce::uint32 getChannelColour (int channel) const override;
+    juce::uint32 getFillColour() const override { return colourScheme[ColorScheme::Fill]; }
+    ColorScheme colourScheme;
 
     // ---- Audio-thread helpers (public for the engines' callers and tests)
     double noteLengthSamples (int channel, int kit) const;
     void resetBlockActivity (BlockActivityReport& report) const { report.reset(); }
+
+    // Harmonic settings derived from the parameters.
+    int getHarmonicShapeIndex (int c) const { return harmonicShape[std::clamp (c, 0, 5)].load(); }
+    int getHarmonicOctaveCount (int c) const { return harmonicOctaves[std::clamp (c, 0, 5)].load(); }
+    int getHarmonicTranspose (int c) const { return harmonicTranspose[std::clamp (c, 0, 5)].load(); }
+    int getHarmonicLockCode (int c) const { return harmonicLockCode[std::clamp (c, 0, 5)].load(); }
+    bool isHarmonicLockOn (int c) const { return harmonicLockOn[std::clamp (c, 0, 5)].load() != 0; }
+    // Audio thread: a channel's harmonic stepping record, and the step-state operations that
+    // parameter changes asked for (applied at every block start).
+    HarmonicStepState& getHarmonicStepState (int c) { return harmonicStates[std::clamp (c, 0, 5)]; }
+    void applyHarmonicStateRequests();
 
     // Hands the activity reports of finished blocks to the installed callbacks; message thread.
     // Runs by itself from a timer; tests may call it directly.
     void dispatchPendingActivity();
     // Message-thread work that other threads asked for (kit routing after an "active_kit" change).
     void runDeferredMessageThreadWork();
+    // Calls the installed activity callbacks for one block's report, in the documented order.
+    void dispatchActivity (const BlockActivityReport& report);
 
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<MidiMappingManager> mappingManager;
 
 private:
+    std::unique_ptr<UdpMidiSender> linkSender;
+    std::unique_ptr<ReceiverRemovalWatcher> removalWatcher;
+    std::atomic<bool> processingStarted { false };
+    bool linkThreadStarted = false;
+
     class ActivityPump;
     class HostNoteOffWriter;
     class InterimNoteSink;
@@ -259,13 +303,11 @@ private:
     void publishChord();
     void clearHeldChord();
     void resyncDrumChannels();
-    void applyHarmonicStateRequests();
     void generateHarmonicNotes (int channel, std::uint8_t velocity, double bpm, int sampleOffset, bool fromUi);
     void computeHarmonicDestinationSlots();
     void fanOutDrumNotes (const juce::MidiBuffer& host);
     void writeHostOutput (juce::MidiBuffer& midi);
     void postActivity();
-    void dispatchActivity (const BlockActivityReport& report);
     ActivityListeners sampleListeners() const;
     // Calls fn now on the message thread, else posts it there.
     void fireOnMessageThread (std::function<void()> fn);

@@ -116,7 +116,7 @@ std::vector<Expected> expectedParameters()
 
 TEST (ProcessorParameterTree, EveryParameterInOrderWithItsVersionHintRangeAndDefault)
 {
-    TessarinKovoProcessor processor;
+    TessarinKovoProcessor processor { TessarinKovoProcessor::BuildOptions { false } };
     const auto expected = expectedParameters();
     const auto& params = processor.getParameters();
     ASSERT_EQ (expected.size(), 213u);
@@ -163,7 +163,7 @@ TEST (ProcessorParameterTree, EveryParameterInOrderWithItsVersionHintRangeAndDef
 
 TEST (ProcessorParameterTree, ShapeChoicesAndIrregularIdentifiers)
 {
-    TessarinKovoProcessor processor;
+    TessarinKovoProcessor processor { TessarinKovoProcessor::BuildOptions { false } };
     auto& tree = processor.getParameterTree();
     auto* shape = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("sn_harmonic_shape"));
     ASSERT_NE (shape, nullptr);
@@ -203,7 +203,7 @@ TEST (ProcessorKeyHelpers, KitKeysChannelNamesAndPrefixes)
 
 TEST (ProcessorIdentity, NameBusesAndLayouts)
 {
-    TessarinKovoProcessor processor;
+    TessarinKovoProcessor processor { TessarinKovoProcessor::BuildOptions { false } };
     EXPECT_EQ (processor.getName(), "Tessarin Kovo");
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_TRUE (processor.producesMidi());
