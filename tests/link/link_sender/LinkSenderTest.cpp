@@ -138,7 +138,9 @@ TEST (LinkSender, HellosArePacedAndCarryTheBoundPort)
         EXPECT_EQ (hellos[i].fromPort, 19690) << i;
 
         if (i > 0)
+        {
             EXPECT_GE (hellos[i].atMs - hellos[i - 1].atMs, 450.0) << i;
+        }
     }
 
     EXPECT_EQ (link.coordinator.ofType (routingType).size(), 0u);
