@@ -341,7 +341,7 @@ struct RecordingSink final : NoteScheduler::NoteSink
     }
 };
 
-struct ScheduleFixture : ::testing::Test
+struct HarmonicSchedule : ::testing::Test
 {
     NoteScheduler scheduler { 64 };
     RecordingSink sink;
@@ -370,7 +370,7 @@ struct ScheduleFixture : ::testing::Test
     }
 };
 
-TEST_F (ScheduleFixture, ChordIsScheduledAsHarmonicNotesWithItsLength)
+TEST_F (HarmonicSchedule, ChordIsScheduledAsHarmonicNotesWithItsLength)
 {
     EXPECT_EQ (scheduleHarmonicNotes (state, call (0, 0x0205), scheduler, sink, report), 3);
     ASSERT_EQ (sink.events.size(), 3u);
@@ -402,7 +402,7 @@ TEST_F (ScheduleFixture, ChordIsScheduledAsHarmonicNotesWithItsLength)
     EXPECT_EQ (sink.events[0].offset, 0u);
 }
 
-TEST_F (ScheduleFixture, ARetriggerEndsTheChannelsNotesAndDropsPendingStrumNotes)
+TEST_F (HarmonicSchedule, ARetriggerEndsTheChannelsNotesAndDropsPendingStrumNotes)
 {
     auto strum = call (1, 7);
     strum.strum = -1.0f;
@@ -437,7 +437,7 @@ TEST_F (ScheduleFixture, ARetriggerEndsTheChannelsNotesAndDropsPendingStrumNotes
         EXPECT_EQ (e.type, 1u);
 }
 
-TEST_F (ScheduleFixture, NoTargetNoMaskAndAFullScheduler)
+TEST_F (HarmonicSchedule, NoTargetNoMaskAndAFullScheduler)
 {
     EXPECT_EQ (scheduleHarmonicNotes (state, call (0, -1), scheduler, sink, report), 0);
     EXPECT_TRUE (sink.events.empty());
