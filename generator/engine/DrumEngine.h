@@ -47,16 +47,16 @@ struct DrumBlock
 // The generator's drum side: six channels with their drum maps, Euclidean generators, clocks and
 // delay queues, the master modifiers, the gates, linear drumming, velocities and the bender.
 //
-// Owned by the processor; everything but the setters marked otherwise runs on the audio thread.
-// Per block, in this order (numbers are the processing block's steps):
-//   5   updateMasterModifiers()
-//   8   resyncChannels() when a resync was requested
-//   11  refreshEngineParameters() when a refresh was requested (also from prepareToPlay)
-//   13  beginBlock() after the transport update (bender phase)
-//   14  resyncChannels() when just stopped or any channel restart flag is set
-//   15  clearHarmonicTriggers(); generateChannelBlock (c) for c = 0..5; processHits()
-//   17  endBlock() (running sample count); resyncChannels() again when just stopped
-//   19  harmonicTriggers() / numHarmonicTriggers(), sorted with sortHarmonicTriggers()
+// Owned by the processor; everything but the calls marked otherwise runs on the audio thread.
+// Per block, in this order:
+//   updateMasterModifiers()                    before anything reads the effective values
+//   resyncChannels()                           when a resync was requested
+//   refreshEngineParameters()                  when a refresh was requested (also from prepareToPlay)
+//   beginBlock()                               after the transport update (bender phase)
+//   resyncChannels()                           when just stopped or any channel restart flag is set
+//   clearHarmonicTriggers(), generateChannelBlock (c) for c = 0..5, processHits()
+//   endBlock()                                 then resyncChannels() again when just stopped
+//   harmonicTriggers() / numHarmonicTriggers() sorted with sortHarmonicTriggers() for the harmonic side
 class DrumEngine
 {
 public:
@@ -124,12 +124,8 @@ public:
     bool benderSwitch (int c) const noexcept;
 
     std::int64_t getRunningSampleCount() const noexcept { return runningSampleCount; }
-    const DrumHit* hitList() const noexcept { return hits; }
-    int numHits() const noexcept { return hitCount; }
 
-    // The last channel block's blend result; whether a channel's last block took the late path.
-    const BlendedHit* blendedHits() const noexcept { return blended; }
-    int numBlendedHits() const noexcept { return blendedCount; }
+    // Whether the channel's last block sent its hits through the delay queue.
     bool usedLatePath (int c) const noexcept { return c >= 0 && c < kNumChannels && latePath[c]; }
 
 private:
