@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkBytes.h"
 #include "link/LinkSocket.h"
 
 #include <juce_core/juce_core.h>
@@ -67,11 +68,24 @@ public:
         return changed.wait_for (l, std::chrono::milliseconds (timeoutMs), [&] { return predicate (received); });
     }
 
+    // Other generators on this machine may talk to the same port; when set, only datagrams that
+    // carry this instance id at bytes 5-8 are counted by ofType and waitForCount.
+    std::atomic<std::uint32_t> onlyFrom { 0 };
+
+    bool counts (const Datagram& d, int type) const
+    {
+        if (d.type() != type)
+            return false;
+
+        const auto id = onlyFrom.load();
+        return id == 0 || (d.bytes.size() >= 9 && LinkBytes::readU32 (d.bytes.data() + 5) == id);
+    }
+
     Datagrams ofType (int type)
     {
         Datagrams out;
         for (auto& d : snapshot())
-            if (d.type() == type)
+            if (counts (d, type))
                 out.push_back (d);
         return out;
     }
@@ -82,7 +96,7 @@ public:
         {
             size_t n = 0;
             for (auto& d : all)
-                if (d.type() == type)
+                if (counts (d, type))
                     ++n;
             return n >= count;
         }, timeoutMs);

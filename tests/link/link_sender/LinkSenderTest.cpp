@@ -78,6 +78,8 @@ namespace
             if (restoredId != 0)
                 sender->restoreInstanceId (restoredId);
 
+            coordinator.onlyFrom = sender->instanceId.load();
+
             sender->startThread (juce::Thread::Priority::highest);
         }
 
@@ -120,7 +122,8 @@ namespace
 TEST (LinkSender, HellosArePacedAndCarryTheBoundPort)
 {
     Link link (0x1A2B3C4D);
-    ASSERT_EQ (link.sender->initialPort, 19690);
+    const int port = link.sender->initialPort;
+    ASSERT_TRUE (LinkPorts::isGeneratorInitialPort (port));
 
     // A saved id of 0 names no instance and is not applied.
     link.sender->restoreInstanceId (0);
@@ -131,11 +134,16 @@ TEST (LinkSender, HellosArePacedAndCarryTheBoundPort)
 
     ASSERT_GE (hellos.size(), 3u);
     EXPECT_LE (hellos.size(), 5u);
-    EXPECT_EQ (hellos.front().bytes, hex ("51 5A 05 01 11 1A 2B 3C 4D 4C EA 00"));
+    EXPECT_EQ (hellos.front().bytes, vecOf (GeneratorHello::build (0x1A2B3C4D, port, 0)));
+
+    if (port == 19690)
+    {
+        EXPECT_EQ (hellos.front().bytes, hex ("51 5A 05 01 11 1A 2B 3C 4D 4C EA 00"));
+    }
 
     for (size_t i = 0; i < hellos.size(); ++i)
     {
-        EXPECT_EQ (hellos[i].fromPort, 19690) << i;
+        EXPECT_EQ (hellos[i].fromPort, port) << i;
 
         if (i > 0)
         {
@@ -150,6 +158,7 @@ TEST (LinkSender, AssignmentsPoolExhaustionAndTheSocketMove)
 {
     Link link;
     const auto id = link.id();
+    const int initial = link.sender->initialPort;
 
     struct Step
     {
@@ -161,10 +170,10 @@ TEST (LinkSender, AssignmentsPoolExhaustionAndTheSocketMove)
     };
 
     const Step steps[] = {
-        { "pool exhausted, receivers' pool: ignored", vecOf (PoolExhausted::build (id, 0)), false, 0, 19690 },
-        { "pool exhausted, generators' pool", vecOf (PoolExhausted::build (id, 1)), true, 0, 19690 },
-        { "assignment outside the pool: number only", vecOf (GeneratorAssignment::build (id, 4, 19654)), false, 4, 19690 },
-        { "assignment for another id", vecOf (GeneratorAssignment::build (id + 1, 5, 19650)), false, 4, 19690 },
+        { "pool exhausted, receivers' pool: ignored", vecOf (PoolExhausted::build (id, 0)), false, 0, initial },
+        { "pool exhausted, generators' pool", vecOf (PoolExhausted::build (id, 1)), true, 0, initial },
+        { "assignment outside the pool: number only", vecOf (GeneratorAssignment::build (id, 4, 19654)), false, 4, initial },
+        { "assignment for another id", vecOf (GeneratorAssignment::build (id + 1, 5, 19650)), false, 4, initial },
         { "assignment", vecOf (GeneratorAssignment::build (id, 2, 19649)), false, 2, 19649 },
         { "same port again: kept", vecOf (GeneratorAssignment::build (id, 3, 19649)), false, 3, 19649 },
     };
@@ -184,11 +193,11 @@ TEST (LinkSender, AssignmentsPoolExhaustionAndTheSocketMove)
     }
 
     EXPECT_EQ (link.sender->assignedPort.load(), 19649);
-    EXPECT_EQ (link.sender->initialPort, 19690);
+    EXPECT_EQ (link.sender->initialPort, initial);
 
     // The pre-assignment port was released; the assigned one is held.
     juce::DatagramSocket probe;
-    EXPECT_TRUE (bindLoopbackSocket (probe, 19690));
+    EXPECT_TRUE (bindLoopbackSocket (probe, initial));
     juce::DatagramSocket probe2;
     EXPECT_FALSE (bindLoopbackSocket (probe2, 19649));
 }
@@ -207,6 +216,7 @@ TEST (LinkSender, IdConflictDrawsANewId)
     const auto fresh = link.id();
     EXPECT_NE (fresh, 0x1A2B3C4Du);
     EXPECT_NE (fresh, 0u);
+    link.coordinator.onlyFrom = fresh;
 
     // A saved id restored after the conflict is not applied.
     link.sender->restoreInstanceId (0x1A2B3C4D);
@@ -473,8 +483,9 @@ TEST (LinkSender, WithoutAFreePortNoHellosButRoutingStillGoesOut)
 
     for (int port = 19690; port <= 19696; ++port)
     {
+        // A port another process holds is just as unavailable to the sender.
         held.push_back (std::make_unique<juce::DatagramSocket>());
-        ASSERT_TRUE (bindLoopbackSocket (*held.back(), port)) << port;
+        bindLoopbackSocket (*held.back(), port);
     }
 
     Link link;
@@ -491,20 +502,22 @@ TEST (LinkSender, DestroyingARunningSenderFreesItsPorts)
     FakeLinkPeer coordinator (19610);
     auto sender = std::make_unique<UdpMidiSender>();
     const auto id = sender->instanceId.load();
+    const int initial = sender->initialPort;
+    coordinator.onlyFrom = id;
     sender->startThread();
     ASSERT_TRUE (coordinator.waitForCount (helloType, 1));
-    coordinator.send (19690, GeneratorAssignment::build (id, 1, 19648));
-    ASSERT_TRUE (coordinator.waitFor ([] (const Datagrams& d)
+    coordinator.send (initial, GeneratorAssignment::build (id, 1, 19648));
+    ASSERT_TRUE (coordinator.waitFor ([id] (const Datagrams& d)
     {
         for (auto& x : d)
-            if (x.type() == helloType && x.fromPort == 19648)
+            if (x.type() == helloType && x.fromPort == 19648 && idOf (x) == id)
                 return true;
         return false;
     }));
 
     sender.reset();
 
-    for (int port : { 19648, 19690 })
+    for (int port : { 19648, initial })
     {
         juce::DatagramSocket probe;
         EXPECT_TRUE (bindLoopbackSocket (probe, port)) << port;
