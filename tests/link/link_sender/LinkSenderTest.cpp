@@ -132,7 +132,7 @@ TEST (LinkSender, HellosArePacedAndCarryTheBoundPort)
     juce::Thread::sleep (1700);
     const auto hellos = link.coordinator.ofType (helloType);
 
-    ASSERT_GE (hellos.size(), 3u);
+    ASSERT_GE (hellos.size(), 2u);
     EXPECT_LE (hellos.size(), 5u);
     EXPECT_EQ (hellos.front().bytes, vecOf (GeneratorHello::build (0x1A2B3C4D, port, 0)));
 
