@@ -6,6 +6,7 @@
 #include "generator/engine/NoteLengths.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
+#include "generator/processor/HarmonicDeviceWatcher.h"
 #include "generator/processor/ReceiverRemovalWatcher.h"
 #include "generator/processor/TessarinKovoParameters.h"
 #include "generator/processor/UdpMidiSender.h"
@@ -15,7 +16,6 @@
 #include <random>
 
 using core::modules::midi::NoteFilter;
-using core::modules::midi::NoteReason;
 using core::modules::midi::NoteRequest;
 using core::modules::midi::NoteScheduler;
 using core::modules::midi::NoteSinkEvent;
@@ -23,6 +23,8 @@ using core::modules::midi::NoteSinkEvent;
 namespace
 {
 constexpr int kNoPendingShape = -1;
+// Room for the standalone MIDI input's whole pending buffer plus a block of drum notes.
+constexpr int kOutputBufferBytes = core::bindings::midi::StandaloneMidiInput::pendingCapacity + 8192;
 constexpr float kDefaultKitNotes[6] = { 36.0f, 38.0f, 42.0f, 44.0f, 39.0f, 48.0f };
 
 int truncatedClamp (float value, int lo, int hi)
@@ -45,14 +47,6 @@ float readOr (const std::atomic<float>* p, float fallback)
     return p != nullptr ? p->load() : fallback;
 }
 
-void addNote (juce::MidiBuffer& buffer, bool on, int midiChannel, int note, int velocity, int offset)
-{
-    const int ch = std::clamp (midiChannel, 1, 16);
-    if (on)
-        buffer.addEvent (juce::MidiMessage::noteOn (ch, note & 127, (juce::uint8) std::min (velocity, 127)), offset);
-    else
-        buffer.addEvent (juce::MidiMessage::noteOff (ch, note & 127, (juce::uint8) 0), offset);
-}
 } // namespace
 
 // Keeps the activity dispatch and other deferred message-thread work running.
@@ -88,65 +82,6 @@ private:
     TessarinKovoProcessor& owner;
 };
 
-// Delivers due notes by kind until the full output routing is wired in: drum notes to the host
-// buffer, harmonic notes to the host copy; port and link destinations are not reached yet.
-class TessarinKovoProcessor::InterimNoteSink final : public NoteScheduler::NoteSink
-{
-public:
-    explicit InterimNoteSink (TessarinKovoProcessor& p) : owner (p) {}
-
-    void noteOn (const NoteSinkEvent& e) override { deliver (e, true); }
-    int noteOff (const NoteSinkEvent& e) override
-    {
-        deliver (e, false);
-        return 0;
-    }
-
-private:
-    void deliver (const NoteSinkEvent& e, bool on)
-    {
-        if (e.kind == hostDrumNote)
-        {
-            if (owner.currentHostBuffer != nullptr)
-                addNote (*owner.currentHostBuffer, on, (int) e.target + 1, e.note, e.velocity, (int) e.offset);
-            return;
-        }
-        if (e.kind == linkDrumNote)
-        {
-            if (auto* link = owner.linkSender.get())
-            {
-                if (on)
-                    link->queueNoteOn ((int) e.target, e.note, e.velocity, (int) e.sourceId, -1, (int) e.extra);
-                else
-                    link->queueNoteOff ((int) e.target, e.note, (int) e.sourceId, -1);
-            }
-            return;
-        }
-        if (e.kind >= drumOutputNote && e.kind <= droppedNote)
-            return;
-        if (owner.isStandalone())
-            return;
-        addNote (owner.harmonicHostCopy, on, std::min ((int) e.target + 2, 16), e.note, e.velocity, (int) e.offset);
-        if (auto* link = owner.linkSender.get())
-        {
-            if (on)
-                link->queueNoteOn ((int) e.target, e.note, e.velocity, (int) e.sourceId, (int) e.laneId, (int) e.extra);
-            else
-                link->queueNoteOff ((int) e.target, e.note, (int) e.sourceId, (int) e.laneId);
-        }
-        if (on && e.reason == NoteReason::due && e.sourceId < 6 && e.laneId < 6
-            && (owner.blockListeners.harmonicOutput || owner.blockListeners.harmonicDrumming))
-        {
-            owner.report.laneGrid[e.sourceId][e.laneId] = 1;
-            owner.report.channels[e.sourceId].harmonicFired = true;
-            owner.report.channels[e.sourceId].harmonicRouted = true;
-            owner.report.touch (owner.transport.bpm);
-        }
-    }
-
-    TessarinKovoProcessor& owner;
-};
-
 //==============================================================================
 TessarinKovoProcessor::TessarinKovoProcessor() : TessarinKovoProcessor (BuildOptions {}) {}
 
@@ -157,15 +92,8 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     for (int c = 0; c < kNumChannels; ++c)
     {
         harmonicRoutes[c].store (0.0f);
-        drumRoutes[c].store (0.0f);
-        iosMidiChannel[c].store (1.0f);
         harmonicOctaves[c].store (1);
         pendingShape[c].store (kNoPendingShape);
-        for (int k = 0; k < kNumKits; ++k)
-        {
-            kitDrumRoutes[k][c].store (0.0f);
-            kitIosMidiChannel[k][c].store (1.0f);
-        }
         for (int s = 0; s < kNumKits - 1; ++s)
         {
             kitNotes[s][c].store (kDefaultKitNotes[c]);
@@ -173,6 +101,10 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
             kitNoteOffs[s][c].store (0.0f);
         }
     }
+    midiInput.ownerCallback = [this] {
+        if (onMidiInputDevicesChanged)
+            fireOnMessageThread ([this] { onMidiInputDevicesChanged(); });
+    };
 
     drums = std::make_unique<DrumEngine> (DrumEngineSeeds::fromRandomDevice(), 44100.0);
     internalClock = std::make_unique<InternalClock>();
@@ -182,9 +114,22 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     {
         internalClockSync.store (0.0f);
         transport.useInternalClock = true;
+        virtualPorts = std::make_unique<WinMidiVirtualPorts>();
+        juce::StringArray portNames;
+        for (int i = 1; i <= 6; ++i)
+            portNames.add ("KOVO " + juce::String (i));
+        portNames.add ("DRUMS");
+        if (virtualPorts->open (portNames, "KOVO Input"))
+        {
+            midiInput.setVirtualInputAvailable (true);
+            virtualPorts->setMessageCallback ([this] (const juce::MidiMessage& m) { midiInput.handleVirtualInputMessage (m); });
+        }
     }
-    if (! isStandalone() && options.createLinkSender)
+    else if (options.createLinkSender)
+    {
         linkSender = std::make_unique<UdpMidiSender>();
+        linkQueue = std::make_unique<LinkSenderNoteQueue> (*linkSender);
+    }
     isLinkBuildFlag = linkSender != nullptr;
 
     testHarmonicOnHostBus = juce::SystemStats::getEnvironmentVariable ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", "0").getIntValue() > 0;
@@ -194,22 +139,53 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
             harmonicRoutes[c].store (2.0f);
         if (testHarmonicOnHostBus)
             harmonicRoutes[c].store (6.0f);
-        if (isStandalone())
-        {
-            drumRoutes[c].store (1.0f);
-            for (int k = 0; k < kNumKits; ++k)
-                kitDrumRoutes[k][c].store (1.0f);
-        }
     }
 
     core::modules::midi::NoteSchedulerConfig config;
     config.policies[harmonicNote] = { 0, 1, 1 };
     config.heldExpirySamples = 0x100000;
     scheduler.configure (config);
-    noteSink = std::make_unique<InterimNoteSink> (*this);
+
+    // The router holds the default ports and channels and, per build, the drum receiver routes.
+    router = std::make_unique<KovoOutputRouter> (isStandalone(), SystemMidiDevices::platform(), virtualPorts.get());
+    router->activeKit = [this] { return activeKit(); };
+    router->harmonicOutputChanged = [this] (int i) {
+        if (onHarmonicOutputChanged)
+        {
+            auto cb = onHarmonicOutputChanged;
+            fireOnMessageThread ([cb, i] { cb (i); });
+        }
+    };
+    router->drumOutputChanged = [this] (int i) {
+        if (onDrumOutputChanged)
+        {
+            auto cb = onDrumOutputChanged;
+            fireOnMessageThread ([cb, i] { cb (i); });
+        }
+    };
+    router->drumReceiverRouteChanged = [this] (int i) {
+        if (onDrumReceiverRouteChanged)
+        {
+            auto cb = onDrumReceiverRouteChanged;
+            fireOnMessageThread ([cb, i] { cb (i); });
+        }
+    };
+    router->receiverRoutingChanged = [this] { pushReceiverRoutingToLink(); };
+    noteSink = std::make_unique<KovoNoteSink> (*router);
+    noteSink->setLinkQueue (linkQueue.get());
     hostNoteOffs = std::make_unique<HostNoteOffWriter> (*this);
 
-    if (! isStandalone())
+    if (isStandalone())
+    {
+        for (int i = 0; i < kNumChannels; ++i)
+        {
+            router->refreshHarmonicOutput (i, false);
+            router->refreshDrumOutput (i);
+        }
+        deviceWatcher = std::make_unique<HarmonicDeviceWatcher> (*router, midiInput);
+        deviceWatcher->start();
+    }
+    else
     {
         removalWatcher = std::make_unique<ReceiverRemovalWatcher> (*this);
         removalWatcher->startTimer (ReceiverRemovalWatcher::intervalMs);
@@ -217,24 +193,22 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
 
     presetManager = std::make_unique<PresetManager> (*this, parameters);
     mappingManager = std::make_unique<MidiMappingManager> (parameters);
+    auto& r = *router;
+    mappingManager->getKitDrumOutputPort = [&r] (int kit, int c) { return r.getKitDrumOutputPort (kit, c); };
+    mappingManager->setKitDrumOutputPort = [&r] (int kit, int c, const juce::String& name) { r.setKitDrumOutputPort (kit, c, name); };
+    mappingManager->getKitDrumMidiChannel = [&r] (int kit, int c) { return r.getKitDrumMidiChannel (kit, c); };
+    mappingManager->setKitDrumMidiChannel = [&r] (int kit, int c, int v) { r.setKitDrumMidiChannel (kit, c, v); };
+    mappingManager->getKitDrumReceiverRoute = [&r] (int kit, int c) { return r.getKitDrumReceiverRoute (kit, c); };
+    mappingManager->setKitDrumReceiverRoute = [&r] (int kit, int c, int route) { r.setKitDrumReceiverRoute (kit, c, route); };
+    mappingManager->getKitIosMidiChannel = [&r] (int kit, int c) { return r.getKitIosMidiChannel (kit, c); };
+    mappingManager->setKitIosMidiChannel = [&r] (int kit, int c, int v) { r.setKitIosMidiChannel (kit, c, v); };
+    mappingManager->applyKitRouting = [&r] { r.applyKitRouting(); };
     mappingManager->getKitNote = [this] (int slot, int c) { return getKitNote (slot, c); };
     mappingManager->setKitNote = [this] (int slot, int c, int note) { setKitNote (slot, c, note); };
     mappingManager->getKitLength = [this] (int slot, int c) { return getKitLength (slot, c); };
     mappingManager->setKitLength = [this] (int slot, int c, int code) { setKitLength (slot, c, code); };
     mappingManager->getKitNoteOff = [this] (int slot, int c) { return getKitNoteOff (slot, c); };
     mappingManager->setKitNoteOff = [this] (int slot, int c, bool on) { setKitNoteOff (slot, c, on); };
-    mappingManager->getKitDrumReceiverRoute = [this] (int kit, int c) { return getKitDrumReceiverRoute (kit, c); };
-    mappingManager->setKitDrumReceiverRoute = [this] (int kit, int c, int route) { setKitDrumReceiverRoute (kit, c, route); };
-    mappingManager->getKitIosMidiChannel = [this] (int kit, int c)
-    {
-        return (kit >= 0 && kit < kNumKits && validChannel (c)) ? truncatedClamp (kitIosMidiChannel[kit][c].load(), 1, 16) : 1;
-    };
-    mappingManager->setKitIosMidiChannel = [this] (int kit, int c, int value)
-    {
-        if (kit >= 0 && kit < kNumKits && validChannel (c))
-            kitIosMidiChannel[kit][c].store ((float) std::clamp (value, 1, 16));
-    };
-    mappingManager->applyKitRouting = [this] { loadActiveKitRouting (false); };
     mappingManager->getPadVelocity = [this]
     {
         return MidiMappingManager::PadVelocity { padVelocityMode.load(), padVelocityFixed.load(), padVelocityMin.load(), padVelocityMax.load() };
@@ -257,8 +231,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     // A fresh generator plays at its defaults without any parameter being touched.
     engineRefreshRequest.store (true);
 
-    outputBuffer.ensureSize (4096);
-    harmonicHostCopy.ensureSize (4096);
+    outputBuffer.ensureSize (kOutputBufferBytes);
 
     activityPump = std::make_unique<ActivityPump> (*this);
     activityPump->startTimer (10);
@@ -266,9 +239,14 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
 
 TessarinKovoProcessor::~TessarinKovoProcessor()
 {
+    if (virtualPorts != nullptr)
+        virtualPorts->close(); // its worker is joined before anything else goes
     activityPump->stopTimer();
     detachParameterListeners();
+    deviceWatcher.reset();
     removalWatcher.reset();
+    noteSink.reset();
+    linkQueue.reset();
     linkSender.reset(); // stops and joins the link thread before its sockets close
     mappingManager.reset();
     presetManager.reset();
@@ -618,7 +596,7 @@ void TessarinKovoProcessor::setHarmonicReceiverRoute (int channel, int route)
     if (route == (int) harmonicRoutes[channel].load())
         return;
     harmonicRoutes[channel].store ((float) route);
-    harmonicCancelRequest[channel].store (1);
+    router->requestHarmonicCancel (channel);
     pushReceiverRoutingToLink();
     if (onHarmonicReceiverRouteChanged)
     {
@@ -634,70 +612,17 @@ float TessarinKovoProcessor::getHarmonicReceiverRoute (int channel) const
 
 void TessarinKovoProcessor::setDrumReceiverRoute (int channel, int route)
 {
-    if (! validChannel (channel))
-        return;
-    route = std::clamp (route, 0, kMaxReceiverRoute);
-    if (route == (int) drumRoutes[channel].load())
-        return;
-    drumRoutes[channel].store ((float) route);
-    kitDrumRoutes[activeKit()][channel].store ((float) route);
-    linkCancelRequest[channel].store (1);
-    pushReceiverRoutingToLink();
-    if (onDrumReceiverRouteChanged)
-    {
-        auto cb = onDrumReceiverRouteChanged;
-        fireOnMessageThread ([cb, channel] { cb (channel); });
-    }
+    router->setDrumReceiverRoute (channel, route);
 }
 
 float TessarinKovoProcessor::getDrumReceiverRoute (int channel) const
 {
-    return validChannel (channel) ? (float) truncatedClamp (drumRoutes[channel].load(), 0, kMaxReceiverRoute) : 0.0f;
-}
-
-int TessarinKovoProcessor::getKitDrumReceiverRoute (int kit, int channel) const
-{
-    if (kit < 0 || kit >= kNumKits || ! validChannel (channel))
-        return 0;
-    return truncatedClamp (kitDrumRoutes[kit][channel].load(), 0, kMaxReceiverRoute);
-}
-
-void TessarinKovoProcessor::setKitDrumReceiverRoute (int kit, int channel, int route)
-{
-    if (kit >= 0 && kit < kNumKits && validChannel (channel))
-        kitDrumRoutes[kit][channel].store ((float) std::clamp (route, 0, kMaxReceiverRoute));
-}
-
-bool TessarinKovoProcessor::areVirtualPortsReady() const
-{
-    return false; // no own virtual ports in this build yet
-}
-
-void TessarinKovoProcessor::setMidiInputChannel (int channel)
-{
-    midiInputChannel.store (std::clamp (channel, 0, 16));
+    return (float) router->getDrumReceiverRoute (channel);
 }
 
 int TessarinKovoProcessor::activeKit() const
 {
     return activeKitValue != nullptr ? truncatedClamp (activeKitValue->load(), 0, kNumKits - 1) : 0;
-}
-
-void TessarinKovoProcessor::loadActiveKitRouting (bool cutNotes)
-{
-    const int k = activeKit();
-    for (int c = 0; c < kNumChannels; ++c)
-    {
-        drumRoutes[c].store (kitDrumRoutes[k][c].load());
-        iosMidiChannel[c].store (kitIosMidiChannel[k][c].load());
-        if (cutNotes)
-            linkCancelRequest[c].store (1);
-        if (onDrumReceiverRouteChanged)
-            onDrumReceiverRouteChanged (c);
-        if (onDrumOutputChanged)
-            onDrumOutputChanged (c);
-    }
-    pushReceiverRoutingToLink();
 }
 
 void TessarinKovoProcessor::pushReceiverRoutingToLink()
@@ -708,7 +633,7 @@ void TessarinKovoProcessor::pushReceiverRoutingToLink()
     for (int c = 0; c < kNumChannels; ++c)
     {
         harmonic[(size_t) c] = UdpMidiSender::receiverIndexForRoute (harmonicRoutes[c].load());
-        drum[(size_t) c] = UdpMidiSender::receiverIndexForRoute (drumRoutes[c].load());
+        drum[(size_t) c] = UdpMidiSender::receiverIndexForRoute ((float) router->getDrumReceiverRoute (c));
     }
     linkSender->setReceiverRouting (harmonic, drum);
 }
@@ -721,6 +646,8 @@ void TessarinKovoProcessor::pushChannelColoursToLink()
     for (int c = 0; c < kNumChannels; ++c)
         argb[(size_t) c] = getChannelColour (c);
     linkSender->setChannelColours (argb);
+    if (linkSender->coordinatorSeen.load())
+        linkSender->sendChannelColours();
 }
 
 bool TessarinKovoProcessor::isLinkRefused() const
@@ -834,8 +761,8 @@ void TessarinKovoProcessor::prepareToPlay (double newSampleRate, int)
         transport.useInternalClock = true;
     }
 
-    outputBuffer.ensureSize (4096);
-    harmonicHostCopy.ensureSize (4096);
+    router->prepare (newSampleRate);
+    outputBuffer.ensureSize (kOutputBufferBytes);
 
     refreshEngineParameters();
     engineRefreshRequest.store (true);
@@ -991,9 +918,10 @@ void TessarinKovoProcessor::generateHarmonicNotes (int channel, std::uint8_t vel
     call.slotMask = harmonicMatrixValue[channel] != nullptr ? (std::uint32_t) (int) harmonicMatrixValue[channel]->load() : 0u;
     if (call.slotMask == 0)
         return;
-    // The standalone program's harmonic outputs are not wired in yet: its notes have no target.
-    const int slot = harmonicDestinationSlots[channel];
-    call.target = (! isStandalone() && slot >= 0) ? (std::int64_t) slot : -1;
+    if (isStandalone())
+        call.target = router->harmonicTarget (harmonicDestinationSlots[channel]);
+    else
+        call.target = harmonicDestinationSlots[channel] >= 0 ? (std::int64_t) harmonicDestinationSlots[channel] : -1;
     call.lengthCode = harmonicLengthValue[channel] != nullptr ? (int) harmonicLengthValue[channel]->load() : kDefaultNoteLengthCode;
     int sorted[kNumChannels], played[kNumChannels];
     for (int i = 0; i < kNumChannels; ++i)
@@ -1014,27 +942,42 @@ void TessarinKovoProcessor::generateHarmonicNotes (int channel, std::uint8_t vel
 
 void TessarinKovoProcessor::fanOutDrumNotes (const juce::MidiBuffer& host)
 {
-    if (! isLinkBuild())
-        return; // the standalone program's drum ports are not wired in yet
+    const bool standalone = isStandalone();
+    if (! standalone && ! isLinkBuild())
+        return;
     const int kit = activeKit();
     for (const auto meta : host)
     {
-        const auto msg = meta.getMessage();
-        if (! msg.isNoteOn() || msg.getChannel() < 1 || msg.getChannel() > 6)
+        const auto* data = meta.data;
+        if (meta.numBytes < 3 || (data[0] & 0xf0) != 0x90 || data[2] == 0 || (data[0] & 0x0f) > 5)
             continue;
-        const int c = msg.getChannel() - 1;
-        const int route = std::clamp ((int) drumRoutes[c].load(), 0, kMaxReceiverRoute);
-        if (route <= 0)
-            continue;
+        const int c = data[0] & 0x0f;
         NoteRequest r;
-        r.kind = linkDrumNote;
-        r.target = (std::uint32_t) std::clamp (route - 1, 0, 35);
-        r.note = (std::uint8_t) msg.getNoteNumber();
-        r.velocity = msg.getVelocity();
+        r.note = data[1];
+        r.velocity = data[2];
         r.offset = meta.samplePosition;
         r.duration = (std::int64_t) noteLengthSamples (c, kit);
         r.sourceId = (std::uint32_t) c;
         r.laneId = (std::uint32_t) kit;
+        if (standalone)
+        {
+            const auto target = router->drumOutputTarget (c);
+            if (target >= 0)
+            {
+                r.kind = drumOutputNote;
+                r.target = (std::uint32_t) target;
+                scheduler.scheduleNote (r, *noteSink);
+            }
+            r.kind = drumsPortNote;
+            r.target = 0;
+            scheduler.scheduleNote (r, *noteSink);
+            continue;
+        }
+        const int route = router->getDrumReceiverRoute (c);
+        if (route <= 0)
+            continue;
+        r.kind = linkDrumNote;
+        r.target = (std::uint32_t) std::clamp (route - 1, 0, 35);
         r.extra = sampleRate > 0.0 ? (std::uint64_t) ((double) r.duration * 1000.0 / sampleRate) : 0;
         scheduler.scheduleNote (r, *noteSink);
     }
@@ -1045,7 +988,7 @@ void TessarinKovoProcessor::writeHostOutput (juce::MidiBuffer& midi)
     outputBuffer.clear();
     if (isLinkBuild())
         for (int c = 0; c < kNumChannels; ++c)
-            if (linkCancelRequest[c].exchange (0) != 0)
+            if (router->takeLinkDrumCancel (c))
             {
                 NoteFilter f;
                 f.kind = linkDrumNote;
@@ -1068,7 +1011,7 @@ void TessarinKovoProcessor::writeHostOutput (juce::MidiBuffer& midi)
             outputBuffer.addEvent (data, meta.numBytes, meta.samplePosition);
     }
     if (testHarmonicOnHostBus)
-        outputBuffer.addEvents (harmonicHostCopy, 0, -1, 0);
+        outputBuffer.addEvents (router->getHarmonicHostCopy(), 0, -1, 0);
     midi.swapWith (outputBuffer);
 }
 
@@ -1077,6 +1020,7 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
     currentHostBuffer = &midi;
+    router->setHostBuffer (&midi);
 
     // 2: the link thread starts once processing has begun (see runDeferredMessageThreadWork).
     if (linkSender != nullptr && ! processingStarted.load (std::memory_order_relaxed))
@@ -1085,6 +1029,15 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // 3: the activity report starts empty; events are recorded only for installed callbacks.
     report.reset();
     blockListeners = sampleListeners();
+    const bool harmonicListening = blockListeners.harmonicOutput || blockListeners.harmonicDrumming;
+    noteSink->beginBlock (&report, harmonicListening, transport.bpm);
+
+    // 4: the standalone program's own MIDI input takes the place of the host's.
+    if (isStandalone())
+    {
+        midi.clear();
+        midiInput.movePendingInto (midi);
+    }
 
     // 5
     drums->updateMasterModifiers();
@@ -1092,6 +1045,10 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     // 6
     handleHeldNotes (midi);
+
+    // 7
+    if (isStandalone())
+        router->clearDrumPortBuffers();
 
     // 8
     const bool resyncRequested = resyncRequest.exchange (false);
@@ -1143,6 +1100,7 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     readHostTransport (numSamples);
 
     // 13
+    noteSink->beginBlock (&report, harmonicListening, transport.bpm);
     drums->beginBlock (transport);
     {
         double phase = std::fmod (transport.ppq, 4.0) * 0.25;
@@ -1174,7 +1132,7 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     runningSamples += numSamples;
     if (transport.justStopped)
         resyncDrumChannels();
-    harmonicHostCopy.clear();
+    router->clearHarmonicBuffers();
     if (resyncRequested)
     {
         NoteFilter f;
@@ -1200,7 +1158,7 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (! transport.justStopped)
     {
         for (int c = 0; c < kNumChannels; ++c)
-            if (harmonicCancelRequest[c].exchange (0) != 0)
+            if (router->takeHarmonicCancel (c))
             {
                 NoteFilter f;
                 f.kind = harmonicNote;
@@ -1259,9 +1217,14 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // 25
     writeHostOutput (midi);
 
+    // 26
+    if (isStandalone())
+        router->runOutputStage (scheduler, *noteSink, juce::Time::getMillisecondCounterHiRes());
+
     // 27
     if (report.pending)
         postActivity();
+    router->setHostBuffer (nullptr);
     currentHostBuffer = nullptr;
 }
 

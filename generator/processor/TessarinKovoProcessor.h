@@ -11,7 +11,12 @@
 #include "generator/processor/GeneratorRoutingHost.h"
 #include "generator/processor/HeldNoteSet.h"
 #include "generator/processor/InstalledCallback.h"
+#include "generator/processor/KovoNoteSink.h"
+#include "generator/processor/KovoOutputRouter.h"
+#include "generator/processor/LinkSenderNoteQueue.h"
+#include "generator/processor/StandaloneMidiInput.h"
 #include "generator/processor/TriggerQueue.h"
+#include "generator/processor/WinMidiVirtualPorts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,8 +29,8 @@
 
 class PresetManager;
 class MidiMappingManager;
+class HarmonicDeviceWatcher;
 class ReceiverRemovalWatcher;
-class UdpMidiSender;
 
 // The generator's audio processor: owns the parameter tree, the engines, the note scheduler and its
 // sink, and runs one processing block per audio callback. The same class serves the standalone
@@ -166,11 +171,41 @@ public:
     int getChaosType() const { return chaosType.load(); }
     void setHarmonicReceiverRoute (int channel, int route) override;
     void setDrumReceiverRoute (int channel, int route) override;
-    int getKitDrumReceiverRoute (int kit, int channel) const;
-    void setKitDrumReceiverRoute (int kit, int channel, int route);
-    bool areVirtualPortsReady() const;
-    void setMidiInputChannel (int channel);
-    int getMidiInputChannel() const { return midiInputChannel.load(); }
+    int getKitDrumReceiverRoute (int kit, int channel) const { return router->getKitDrumReceiverRoute (kit, channel); }
+    void setKitDrumReceiverRoute (int kit, int channel, int route) { router->setKitDrumReceiverRoute (kit, channel, route); }
+    bool areVirtualPortsReady() const { return router->areVirtualPortsReady(); }
+    void setMidiInputChannel (int channel) { midiInput.setChannel (channel); }
+    int getMidiInputChannel() const { return midiInput.getChannel(); }
+
+    // ---- Output routing (message thread unless marked otherwise)
+    static int parsePortNumber (const juce::String& name, const juce::String& prefix) { return KovoOutputRouter::parsePortNumber (name, prefix); }
+    static juce::String migrateLegacyDrumPortName (const juce::String& name) { return KovoOutputRouter::migrateLegacyDrumPortName (name); }
+    static juce::String migrateLegacyHarmonicPortName (const juce::String& name) { return KovoOutputRouter::migrateLegacyHarmonicPortName (name); }
+    static juce::StringArray getOwnPortNames() { return KovoOutputRouter::getOwnPortNames(); }
+    juce::StringArray getExternalOutputNames (const juce::StringArray& ownNames) const { return router->getExternalOutputNames (ownNames); }
+    juce::StringArray getOutputPortChoices() const { return router->getOutputPortChoices(); }
+    int virtualPortIndexForName (const juce::String& name) const { return router->virtualPortIndexForName (name); }
+    int harmonicPortCode (const juce::String& name) { return router->harmonicPortCode (name); }
+    int drumPortCode (const juce::String& name) { return router->drumPortCode (name); }
+    MidiOutputPort* resolveMidiOutput (const juce::String& name) { return router->resolveMidiOutput (name); }
+    MidiOutputPort* getOrOpenMidiOutput (const juce::String& name) { return router->getOrOpenMidiOutput (name); }
+    void refreshHarmonicOutput (int output, bool cutNotes) { router->refreshHarmonicOutput (output, cutNotes); }
+    void refreshDrumOutput (int output) { router->refreshDrumOutput (output); }
+    void setHarmonicOutputPort (int output, const juce::String& name) { router->setHarmonicOutputPort (output, name); }
+    void setDrumOutputPort (int output, const juce::String& name) { router->setDrumOutputPort (output, name); }
+    juce::String getHarmonicOutputPort (int output) const { return router->getHarmonicOutputPort (output); }
+    juce::String getDrumOutputPort (int output) const { return router->getDrumOutputPort (output); }
+    void setHarmonicMidiChannel (int output, int channel) { router->setHarmonicMidiChannel (output, channel); }
+    int getHarmonicMidiChannel (int output) const { return router->getHarmonicMidiChannel (output); }
+    void setDrumMidiChannel (int output, int channel) { router->setDrumMidiChannel (output, channel); }
+    int getDrumMidiChannel (int output) const { return router->getDrumMidiChannel (output); }
+    void setKitDrumOutputPort (int kit, int channel, const juce::String& name) { router->setKitDrumOutputPort (kit, channel, name); }
+    void loadActiveKitRouting (bool cutNotes) { router->loadActiveKitRouting (cutNotes); }
+    void copyDrumRoutingToAllKits() { router->copyDrumRoutingToAllKits(); }
+    bool isDrumOutputActive (int output) const { return router->isDrumOutputActive (output); }
+    KovoOutputRouter& getOutputRouter() { return *router; }
+    core::bindings::midi::StandaloneMidiInput& getStandaloneMidiInput() { return midiInput; }
+    WinMidiVirtualPorts* getVirtualPorts() const { return virtualPorts.get(); }
 
     // ---- Interface settings kept by the processor
     void setMasterSliderSelect (int index);
@@ -281,21 +316,24 @@ public:
     std::unique_ptr<MidiMappingManager> mappingManager;
 
 private:
+    std::unique_ptr<WinMidiVirtualPorts> virtualPorts;
+    core::bindings::midi::StandaloneMidiInput midiInput { "KOVO Input", KovoOutputRouter::getOwnPortNames() };
     std::unique_ptr<UdpMidiSender> linkSender;
+    std::unique_ptr<LinkSenderNoteQueue> linkQueue;
+    std::unique_ptr<KovoOutputRouter> router;
+    std::unique_ptr<HarmonicDeviceWatcher> deviceWatcher;
     std::unique_ptr<ReceiverRemovalWatcher> removalWatcher;
     std::atomic<bool> processingStarted { false };
     bool linkThreadStarted = false;
 
     class ActivityPump;
     class HostNoteOffWriter;
-    class InterimNoteSink;
 
     bool isLinkBuildFlag = false;
 
     void attachParameterListeners();
     void detachParameterListeners();
     void cacheParameterPointers();
-    void loadActiveKitRouting (bool cutNotes);
     void refreshEngineParameters();
     int activeKit() const;
     void readHostTransport (int numSamples);
@@ -319,7 +357,7 @@ private:
     TransportState transport;
     std::unique_ptr<InternalClock> internalClock;
     core::modules::midi::NoteScheduler scheduler { kSchedulerCapacity };
-    std::unique_ptr<InterimNoteSink> noteSink;
+    std::unique_ptr<KovoNoteSink> noteSink;
     std::unique_ptr<HostNoteOffWriter> hostNoteOffs;
     HeldNoteSet heldNotes;
     HarmonicStepState harmonicStates[kNumChannels];
@@ -337,12 +375,9 @@ private:
     std::atomic<bool> resyncRequest { false };
     std::atomic<bool> kitChangeRequest { false };
     std::atomic<bool> activeKitRoutingPending { false };
-    std::atomic<std::uint8_t> harmonicCancelRequest[kNumChannels] {};
-    std::atomic<std::uint8_t> linkCancelRequest[kNumChannels] {};
     std::atomic<float> linearGrid { 2.0f };
     std::atomic<float> swingGrid { 3.0f };
     std::atomic<int> chaosType { 0 };
-    std::atomic<int> midiInputChannel { 0 };
     std::atomic<float> internalClockBpm { 120.0f };
 
     // Kits 2..4 (index 0..2) notes and lengths; note-offs of kits 2..4 as 0/1 floats.
@@ -351,12 +386,8 @@ private:
     std::atomic<float> kitNoteOffs[kNumKits - 1][kNumChannels];
     std::atomic<std::uint8_t> kit1NoteOff[kNumChannels] {};
 
-    // Receiver routes: 0 = off, 1..36 = receiver slot + 1.
+    // Harmonic receiver routes: 0 = off, 1..36 = receiver slot + 1 (drum routes live in the router).
     std::atomic<float> harmonicRoutes[kNumChannels];
-    std::atomic<float> drumRoutes[kNumChannels];
-    std::atomic<float> kitDrumRoutes[kNumKits][kNumChannels];
-    std::atomic<float> iosMidiChannel[kNumChannels];
-    std::atomic<float> kitIosMidiChannel[kNumKits][kNumChannels];
 
     // Harmonic settings derived from the parameters, read by the audio thread.
     std::atomic<int> harmonicShape[kNumChannels] {};
@@ -381,7 +412,6 @@ private:
 
     // Host output is rebuilt here and swapped with the host's buffer.
     juce::MidiBuffer outputBuffer;
-    juce::MidiBuffer harmonicHostCopy;
     juce::MidiBuffer* currentHostBuffer = nullptr;
 
     BlockActivityReport report;
