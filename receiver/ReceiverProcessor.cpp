@@ -3,6 +3,7 @@
 #include "link/LinkMessages.h"
 #include "link/LinkSocket.h"
 #include "link/ReceiverLinkReader.h"
+#include "receiver/ReceiverEditor.h"
 #include "receiver/ReceiverLinkHelpers.h"
 
 #include <algorithm>
@@ -474,7 +475,7 @@ void ReceiverProcessor::applyNote (const ReceiverLinkMessage& m, double t)
 //==============================================================================
 juce::AudioProcessorEditor* ReceiverProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ReceiverEditor (*this);
 }
 
 void ReceiverProcessor::getStateInformation (juce::MemoryBlock& dest)
