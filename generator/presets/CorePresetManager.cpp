@@ -1,12 +1,23 @@
 #include "generator/presets/CorePresetManager.h"
 
+#include "core/bindings/filesystem/DataRoot.h"
+#include "foundation/FactoryFileSync.h"
+
 namespace core::bindings::presets
 {
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& tree) : parameters (tree) {}
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& tree) : parameters (tree)
+{
+    filesystem::prepareDataFolders();
+    setPresetFolders (filesystem::getUserPresetsFolder(), filesystem::getFactoryPresetsFolder());
+    installFactoryPresets();
+    rescanPresets();
+}
 
 bool PresetManager::installFactoryPresets()
 {
-    return false;
+    const auto config = filesystem::getDataRootFolder().getChildFile ("Config");
+    return syncFactoryFiles (getFactoryPresetResources(), factoryFolder,
+                             config.getChildFile (".factory_presets_version"), config.getChildFile (".factory_presets_manifest"));
 }
 
 void PresetManager::setPresetFolders (const juce::File& user, const juce::File& factory)

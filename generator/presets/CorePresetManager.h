@@ -8,8 +8,9 @@
 
 namespace core::bindings::presets
 {
-// Interim preset library: the current-preset fields and calls the generator core relies on. The
-// library scan, factory install and preset loading are still to come.
+// Interim preset library: prepares the data folders, installs the factory presets, scans the library
+// and keeps the current-preset fields the generator core relies on. Loading a preset makes it current
+// without applying its values yet.
 class PresetManager
 {
 public:
@@ -27,6 +28,7 @@ public:
         bool factory = false;
     };
 
+    // Prepares the user data folders, installs the factory presets and scans the library.
     explicit PresetManager (juce::AudioProcessorValueTreeState& tree);
     virtual ~PresetManager() = default;
 

@@ -1,11 +1,21 @@
 #include "generator/presets/MidiMappingManager.h"
 
+#include "core/bindings/filesystem/DataRoot.h"
+#include "foundation/FactoryFileSync.h"
+
 MidiMappingManager::MidiMappingManager (juce::AudioProcessorValueTreeState& tree) : parameters (tree)
 {
     static const char* const defaults[kNumChannels] = { "BD", "SN", "HH", "BD'", "SN'", "HH'" };
     for (auto& kit : names)
         for (int c = 0; c < kNumChannels; ++c)
             kit[c] = defaults[c];
+
+    namespace fs = core::bindings::filesystem;
+    fs::prepareDataFolders();
+    const auto config = fs::getDataRootFolder().getChildFile ("Config");
+    syncFactoryFiles (getFactoryKitMappingResources(), fs::getFactoryKitMappingsFolder(),
+                      config.getChildFile (".factory_midi_mappings_version"),
+                      config.getChildFile (".factory_midi_mappings_manifest"));
 }
 
 void MidiMappingManager::setInstrumentName (int kit, int channel, const juce::String& name)

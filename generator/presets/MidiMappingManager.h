@@ -5,8 +5,9 @@
 #include <atomic>
 #include <functional>
 
-// Interim kit mapping manager: instrument names per kit, the current mapping fields and the hooks
-// through which mappings reach the processor. Mapping files are still to come.
+// Interim kit mapping manager: installs the factory kit mappings and keeps the instrument names per
+// kit, the current mapping fields and the hooks through which mappings reach the processor. Reading
+// and writing mapping files is still to come.
 class MidiMappingManager
 {
 public:

@@ -3,5 +3,4 @@
 PresetManager::PresetManager (TessarinKovoProcessor& owner, juce::AudioProcessorValueTreeState& tree)
     : core::bindings::presets::PresetManager (tree), processor (owner)
 {
-    rescanPresets();
 }

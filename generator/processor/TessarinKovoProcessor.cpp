@@ -225,7 +225,19 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
 
     pushReceiverRoutingToLink();
     attachParameterListeners();
+
+    themeList = std::make_unique<ThemeList>();
+    ensureThemeFolders();
+    installFactoryThemes();
+    scanThemes (*themeList);
+    selectThemeByName (*themeList, themeName, colourScheme);
     pushChannelColoursToLink();
+
+    // The standalone program starts with the last preset it remembers, else the init preset; a preset
+    // that is gone leaves the defaults. (No last preset is remembered before the settings file exists.)
+    if (isStandalone() && presetManager->currentPresetName.isEmpty())
+        presetManager->loadPresetByName ("[Factory] Init", {});
+
     cacheParameterPointers();
 
     // A fresh generator plays at its defaults without any parameter being touched.
@@ -250,6 +262,7 @@ TessarinKovoProcessor::~TessarinKovoProcessor()
     linkSender.reset(); // stops and joins the link thread before its sockets close
     mappingManager.reset();
     presetManager.reset();
+    themeList.reset();
 }
 
 bool TessarinKovoProcessor::isLinkBuild() const

@@ -8,6 +8,7 @@
 #include "generator/engine/InternalClock.h"
 #include "generator/engine/TransportState.h"
 #include "foundation/ColorScheme.h"
+#include "foundation/ThemeList.h"
 #include "generator/processor/GeneratorRoutingHost.h"
 #include "generator/processor/HeldNoteSet.h"
 #include "generator/processor/InstalledCallback.h"
@@ -287,7 +288,8 @@ public:
     float getDrumReceiverRoute (int channel) const override;
     juce::uint32 getChannelColour (int channel) const override;
     juce::uint32 getFillColour() const override { return colourScheme[ColorScheme::Fill]; }
-    ColorScheme colourScheme;
+    ColorScheme colourScheme = ColorScheme::builtInDark();
+    ThemeList* getThemeList() const { return themeList.get(); }
 
     // ---- Audio-thread helpers (public for the engines' callers and tests)
     double noteLengthSamples (int channel, int kit) const;
@@ -316,6 +318,7 @@ public:
     std::unique_ptr<MidiMappingManager> mappingManager;
 
 private:
+    std::unique_ptr<ThemeList> themeList;
     std::unique_ptr<WinMidiVirtualPorts> virtualPorts;
     core::bindings::midi::StandaloneMidiInput midiInput { "KOVO Input", KovoOutputRouter::getOwnPortNames() };
     std::unique_ptr<UdpMidiSender> linkSender;
