@@ -42,6 +42,7 @@ LumoProcessor::LumoProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       juce::Thread ("KovoLumo"),
       coordinatorId (LinkInstanceId::make()),
+      colourScheme (ColorScheme::builtInDark()),
       nextGeneratorPort (LinkPorts::generatorFirst)
 {
 }

@@ -4,6 +4,7 @@
 #include "coordinator/PatchbaySnapshot.h"
 #include "coordinator/PendingConnectionEvent.h"
 #include "coordinator/ReceiverRecord.h"
+#include "foundation/ColorScheme.h"
 #include "link/LinkMessages.h"
 #include "link/Roster.h"
 
@@ -73,6 +74,8 @@ public:
     int getActiveGeneratorCount() const noexcept    { return activeGeneratorCount.load(); }
     int getActiveReceiverCount() const noexcept     { return activeReceiverCount.load(); }
     std::uint32_t getCoordinatorId() const noexcept { return coordinatorId.load(); }
+    // The coordinator always draws with Dark.
+    const ColorScheme& getColourScheme() const noexcept { return colourScheme; }
     int getEditorHeight() const noexcept            { return editorHeight.load(); }
     void setEditorHeight (int height) noexcept      { editorHeight.store (height); }
     int getEventVersion() const noexcept            { return eventVersion.load(); }
@@ -125,6 +128,7 @@ private:
     bool mayAddUnregistered (const Map& map, std::uint32_t generatorId) const;
 
     std::atomic<std::uint32_t> coordinatorId;
+    const ColorScheme colourScheme;
     std::unique_ptr<juce::DatagramSocket> listenSocket;
     std::atomic<bool> running { false };
     std::atomic<int> status { statusStarting };

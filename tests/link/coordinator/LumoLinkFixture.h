@@ -99,6 +99,21 @@ protected:
         EXPECT_TRUE (eventually ([&] { return lumo->getEventVersion() > before; }));
     }
 
+    // Rosters of this test's coordinator only: a stray datagram from another program on the
+    // machine must not pass for one.
+    Bytes rosterBytes (LumoTestPeer& peer, int timeoutMs)
+    {
+        return peer.receiveType (rosterType, timeoutMs, [this] (const Bytes& d)
+        {
+            return d.size() >= 9 && LinkBytes::readU32 (d.data() + 5) == lumo->getCoordinatorId();
+        });
+    }
+
+    bool receiveOwnRoster (LumoTestPeer& peer, Roster& out, int timeoutMs)
+    {
+        return peer.receiveRoster (out, timeoutMs, [this] (const Roster& r) { return r.coordinatorId == lumo->getCoordinatorId(); });
+    }
+
     static Bytes routingMessage (std::uint32_t generatorId, std::array<std::uint32_t, 6> harmonic, std::array<std::uint32_t, 6> kit)
     {
         return bytesOf (GeneratorRouting::build (generatorId, harmonic, kit));

@@ -41,10 +41,18 @@ TEST_F (LumoLiveness, RemovedReceiverTimesOutAfter1500msAndIsReleased)
 
 TEST_F (LumoLiveness, ReceiverThatNeverConfirmedIsUnused)
 {
-    LumoTestPeer peer (19654);
+    LumoTestPeer peer (19612);
     peer.receiverHello (0x5B);
     ASSERT_FALSE (peer.receiveType (receiverAssignmentType, replyWaitMs).empty());
+
+    // Silent with its port held, but never confirmed: no UNRESPONSIVE row.
     advance (1501);
+    ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA timeout: uuid=5b"); }));
+    settle();
+    EXPECT_EQ (eventTexts().size(), 1);
+
+    peer.close();
+    advance (500);
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA reclaimed: port 19612 seq=1 uuid=5b"); }));
     EXPECT_EQ (eventCount ("PEXA  1          UNUSED"), 1);
     EXPECT_EQ (eventCount ("PEXA  1          RELEASED"), 0);
@@ -69,11 +77,11 @@ TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
     peer.drain (50);
     advance (500);
     Roster roster;
-    ASSERT_TRUE (other.receiveRoster (roster, replyWaitMs));
+    ASSERT_TRUE (receiveOwnRoster (other, roster, replyWaitMs));
     ASSERT_EQ (roster.receivers.size(), 2u);
     EXPECT_FALSE (roster.receivers[0].active);
     EXPECT_TRUE (roster.receivers[1].active);
-    EXPECT_TRUE (peer.receiveType (rosterType, silenceWaitMs).empty());
+    EXPECT_TRUE (rosterBytes (peer, silenceWaitMs).empty());
 
     // Its next hello makes it active again without any row.
     const int rows = eventTexts().size();
@@ -110,7 +118,7 @@ TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
     recv.drain (50);
     advance (500);
     Roster roster;
-    ASSERT_TRUE (recv.receiveRoster (roster, replyWaitMs));
+    ASSERT_TRUE (receiveOwnRoster (recv, roster, replyWaitMs));
     ASSERT_EQ (roster.receivers.size(), 1u);
     EXPECT_EQ (roster.receivers[0].emptySlots, 6);
     EXPECT_TRUE (roster.receivers[0].connections.empty());   // inactive generators make no connections
@@ -178,5 +186,33 @@ TEST_F (LumoLiveness, FreeingAReceiverArmsThePoolWarningAgain)
     another.receiverHello (0x4001);
     EXPECT_FALSE (another.receiveType (poolExhaustedType, replyWaitMs).empty());
     EXPECT_EQ (eventCount ("TOO MANY PEXA LOADED - 36 MAX"), 2);
+}
+TEST_F (LumoLiveness, FreeingAGeneratorArmsThePoolWarningAgain)
+{
+    std::vector<std::unique_ptr<LumoTestPeer>> gens;
+    for (int i = 0; i < 6; ++i)
+    {
+        gens.push_back (std::make_unique<LumoTestPeer> (19648 + i));
+        gens.back()->generatorHello (0x600 + (std::uint32_t) i);
+        ASSERT_FALSE (gens.back()->receiveType (generatorAssignmentType, replyWaitMs).empty());
+    }
+    LumoTestPeer seventh (19690), eighth (19691);
+    seventh.generatorHello (0x700);
+    ASSERT_FALSE (seventh.receiveType (poolExhaustedType, replyWaitMs).empty());
+
+    gens[5]->close();
+    advance (1000);
+    for (int i = 0; i < 5; ++i)
+        gens[(size_t) i]->generatorHello (0x600 + (std::uint32_t) i);
+    settle();
+    advance (501);
+    ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("KOVO reclaimed: port 19653 seq=6 uuid=605"); }));
+
+    seventh.generatorHello (0x700);
+    EXPECT_FALSE (seventh.receiveType (generatorAssignmentType, replyWaitMs).empty());
+    eighth.generatorHello (0x800);
+    EXPECT_FALSE (eighth.receiveType (poolExhaustedType, replyWaitMs).empty());
+    EXPECT_EQ (eventCount ("TOO MANY KOVO LOADED - 6 MAX"), 2);
+    EXPECT_EQ (diagnosticsCount ("KOVO pool exhausted: uuid="), 2);
 }
 } // namespace

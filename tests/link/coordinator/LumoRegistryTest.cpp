@@ -158,7 +158,8 @@ TEST_P (LumoRegistryKinds, HelloFromAStrangePortOfAnActivePeerIsAConflict)
     ASSERT_EQ (owner.receiveType (assignmentType(), replyWaitMs), assignment (id));
     confirm ([&] { hello (owner, id); });
 
-    hello (impostor, id);
+    // The conflict goes to where the hello came from, not to the port it names.
+    hello (impostor, id, c.initialPort + 2);
     EXPECT_EQ (impostor.receiveType (idConflictType, replyWaitMs), expectedReply (0x22, id, { 0, 0, 0 }));
     EXPECT_TRUE (diagnosticsContain (juce::String ("UUID conflict (") + c.kind + "): uuid=d00d from port "
                                      + juce::String (impostor.port()) + " (already on " + juce::String (c.assignedPort) + ")"));

@@ -46,7 +46,7 @@ TEST_F (LumoRestoreLive, LivePeersAreRenumberedToTheSavedNumbers)
 
     // A roster goes out at once with the new numbers, although the clock stands still.
     Roster roster;
-    ASSERT_TRUE (gen.receiveRoster (roster, replyWaitMs));
+    ASSERT_TRUE (receiveOwnRoster (gen, roster, replyWaitMs));
     EXPECT_EQ (roster.coordinatorId, 0xc0ffeeu);
     ASSERT_EQ (roster.generators.size(), 1u);
     EXPECT_EQ (roster.generators[0], (RosterGeneratorEntry { 0xAA, 3, 19648 }));
@@ -76,7 +76,7 @@ TEST_F (LumoRestoreLive, RestoredNumbersAndBindingsWaitForTheirPeers)
     confirm ([&] { moved.receiverHello (0x1234); });
     advance (500);
     Roster roster;
-    ASSERT_TRUE (moved.receiveRoster (roster, replyWaitMs));
+    ASSERT_TRUE (receiveOwnRoster (moved, roster, replyWaitMs));
     ASSERT_EQ (roster.receivers.size(), 1u);
     EXPECT_EQ (roster.receivers[0].slots[2], (RosterSlot { 3000000000u, 3 }));
     EXPECT_EQ (roster.receivers[0].emptySlots, 5);

@@ -26,7 +26,7 @@ protected:
     Roster nextRoster (LumoTestPeer& peer)
     {
         Roster roster;
-        EXPECT_TRUE (peer.receiveRoster (roster, replyWaitMs));
+        EXPECT_TRUE (receiveOwnRoster (peer, roster, replyWaitMs));
         return roster;
     }
 
@@ -104,25 +104,25 @@ TEST_F (LumoRouting, FirstRoutingBindsSlotsLogsRowsAndBroadcastsAtOnce)
     appendU16 (expected, 19648);
     ASSERT_EQ (expected.size(), 11u + 3 * 40 + 3 * 7 + 7);
 
-    EXPECT_EQ (r3.receiveType (rosterType, replyWaitMs), expected);
+    EXPECT_EQ (rosterBytes (r3, replyWaitMs), expected);
     for (auto* peer : { &a, &r1, &r2 })
-        EXPECT_EQ (peer->receiveType (rosterType, replyWaitMs), expected);
+        EXPECT_EQ (rosterBytes (*peer, replyWaitMs), expected);
 
     // Nothing changed: no rows, the same line again, another roster.
     route (genA, { recv3, 0, 0x99, 0, 0, 0 }, { recv3, recv3, 0, 0, 0, 0 });
     EXPECT_EQ (rowsSince (rowsBefore), expectedRows);
     EXPECT_EQ (diagnosticsCount ("KOVO routing: uuid=a0000001 h0->uuid=33 "), 2);
-    EXPECT_EQ (r3.receiveType (rosterType, replyWaitMs), expected);
+    EXPECT_EQ (rosterBytes (r3, replyWaitMs), expected);
 }
 
 TEST_F (LumoRouting, RosterGoesOutEveryFiveHundredMilliseconds)
 {
     r1.drain (50);
     advance (499);
-    EXPECT_TRUE (r1.receiveType (rosterType, silenceWaitMs).empty());
+    EXPECT_TRUE (rosterBytes (r1, silenceWaitMs).empty());
     advance (1);
-    EXPECT_FALSE (r1.receiveType (rosterType, replyWaitMs).empty());
-    EXPECT_TRUE (r1.receiveType (rosterType, silenceWaitMs).empty());
+    EXPECT_FALSE (rosterBytes (r1, replyWaitMs).empty());
+    EXPECT_TRUE (rosterBytes (r1, silenceWaitMs).empty());
 }
 
 TEST_F (LumoRouting, ChangedLaneIsDisconnectedThenConnectedElsewhere)
@@ -200,7 +200,7 @@ TEST_F (LumoRouting, ReceiverEntriesAreOrderedByNumber)
     registerReceiver (early, 0xFF, 5);
     Roster roster;
     advance (500);
-    ASSERT_TRUE (r1.receiveRoster (roster, replyWaitMs));
+    ASSERT_TRUE (receiveOwnRoster (r1, roster, replyWaitMs));
     std::vector<int> seqs;
     for (auto& e : roster.receivers)
         seqs.push_back (e.seq);
@@ -246,16 +246,17 @@ TEST_F (LumoRouting, GeneratorWithoutANumberBindsSlotsButIsNeverAConnection)
     LumoTestPeer nameless (19691);
     nameless.generatorHello (0x0E);
     EXPECT_EQ (nameless.receiveType (generatorAssignmentType, replyWaitMs), bytesOf ({ 0x51, 0x5A, 0x05, 0x03, 0x21, 0, 0, 0, 0x0E, 0, 0x4C, 0xC1 }));   // number 0, port 19649
-    confirm ([&] { nameless.generatorHello (0x0E); });
-    EXPECT_EQ (eventTexts().strings.getLast(), "KOVO  ?          REGISTERED");
     EXPECT_TRUE (diagnosticsContain ("KOVO registered: uuid=e seq=0 port=19649"));
 
+    // Its changes stay queued: not written when it confirms, nor later.
     const int rowsBefore = eventTexts().size();
     route (0x0E, { recv1, 0, 0, 0, 0, 0 }, { recv1, 0, 0, 0, 0, 0 });
+    confirm ([&] { nameless.generatorHello (0x0E); });
+    EXPECT_EQ (rowsSince (rowsBefore), juce::StringArray ({ "KOVO  ?          REGISTERED" }));
     route (0x0E, { recv2, 0, 0, 0, 0, 0 }, {});
     nameless.generatorHello (0x0E);
     std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    EXPECT_EQ (eventTexts().size(), rowsBefore);
+    EXPECT_EQ (eventTexts().size(), rowsBefore + 1);
 
     r2.drain (50);
     advance (500);
