@@ -56,7 +56,7 @@ int openModalCount()
 }
 
 // A window-sized top level whose editor root ends at y = 300, and a control whose bottom is at y = 200.
-struct DropdownFixture : ::testing::Test
+struct WidgetsDropdown : ::testing::Test
 {
     SchemedLookAndFeel lnf;
     juce::Component top;
@@ -105,7 +105,7 @@ struct DropdownFixture : ::testing::Test
 };
 } // namespace
 
-TEST_F (DropdownFixture, LabelShowsPrefixAndSelectedText)
+TEST_F (WidgetsDropdown, LabelShowsPrefixAndSelectedText)
 {
     struct Case
     {
@@ -140,7 +140,7 @@ TEST_F (DropdownFixture, LabelShowsPrefixAndSelectedText)
     EXPECT_EQ (other, 0);
 }
 
-TEST_F (DropdownFixture, FontsAndRowHeights)
+TEST_F (WidgetsDropdown, FontsAndRowHeights)
 {
     struct Case
     {
@@ -160,7 +160,7 @@ TEST_F (DropdownFixture, FontsAndRowHeights)
     }
 }
 
-TEST_F (DropdownFixture, ListOpensBelowWithinTheEditorRoot)
+TEST_F (WidgetsDropdown, ListOpensBelowWithinTheEditorRoot)
 {
     struct Case
     {
@@ -190,7 +190,7 @@ TEST_F (DropdownFixture, ListOpensBelowWithinTheEditorRoot)
     }
 }
 
-TEST_F (DropdownFixture, TapOnARowSelectsItAndCloses)
+TEST_F (WidgetsDropdown, TapOnARowSelectsItAndCloses)
 {
     std::vector<int> changes;
     dropdown->onChange = [&] (int id) { changes.push_back (id); };
@@ -228,7 +228,7 @@ TEST_F (DropdownFixture, TapOnARowSelectsItAndCloses)
     }
 }
 
-TEST_F (DropdownFixture, PressOnTheControlOrOutsideClosesWithoutSelecting)
+TEST_F (WidgetsDropdown, PressOnTheControlOrOutsideClosesWithoutSelecting)
 {
     int changes = 0;
     dropdown->onChange = [&] (int) { ++changes; };
@@ -242,7 +242,7 @@ TEST_F (DropdownFixture, PressOnTheControlOrOutsideClosesWithoutSelecting)
     EXPECT_EQ (dropdown->getSelectedId(), 20);
 }
 
-TEST_F (DropdownFixture, RowsPaintSelectionHoverAndText)
+TEST_F (WidgetsDropdown, RowsPaintSelectionHoverAndText)
 {
     const auto colour = [&] (int id) { return lnf.findColour (id); };
     dropdown->setListTextColour (juce::Colour (0xff00ff00));
@@ -273,7 +273,7 @@ TEST_F (DropdownFixture, RowsPaintSelectionHoverAndText)
     again.dismiss();
 }
 
-TEST_F (DropdownFixture, HoldClosesTheListRunsTheActionAndBlinks)
+TEST_F (WidgetsDropdown, HoldClosesTheListRunsTheActionAndBlinks)
 {
     TestClock clock;
     int holds = 0, changes = 0;
@@ -311,7 +311,7 @@ TEST_F (DropdownFixture, HoldClosesTheListRunsTheActionAndBlinks)
     EXPECT_EQ (changes, 0);
 }
 
-TEST_F (DropdownFixture, EarlyReleaseOrDragAwayCancelsTheHold)
+TEST_F (WidgetsDropdown, EarlyReleaseOrDragAwayCancelsTheHold)
 {
     dropdown->onHold = [] {};
     auto& gesture = dropdown->getHoldGesture();
@@ -335,7 +335,7 @@ TEST_F (DropdownFixture, EarlyReleaseOrDragAwayCancelsTheHold)
     dropdown->getOpenList()->dismiss();
 }
 
-TEST_F (DropdownFixture, TouchOpensAndClosesOnRelease)
+TEST_F (WidgetsDropdown, TouchOpensAndClosesOnRelease)
 {
     dropdown->touchReleaseMode = true;
     dropdown->touching = true;
@@ -368,7 +368,7 @@ TEST_F (DropdownFixture, TouchOpensAndClosesOnRelease)
     dropdown->getOpenList()->dismiss();
 }
 
-TEST_F (DropdownFixture, CallbacksMayDeleteTheDropdown)
+TEST_F (WidgetsDropdown, CallbacksMayDeleteTheDropdown)
 {
     struct Case
     {
@@ -398,7 +398,7 @@ TEST_F (DropdownFixture, CallbacksMayDeleteTheDropdown)
     }
 }
 
-TEST_F (DropdownFixture, DestroyingTheControlDestroysItsList)
+TEST_F (WidgetsDropdown, DestroyingTheControlDestroysItsList)
 {
     open();
     EXPECT_EQ (top.getNumChildComponents(), 2);
