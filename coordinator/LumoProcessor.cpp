@@ -1,5 +1,6 @@
 #include "coordinator/LumoProcessor.h"
 
+#include "coordinator/LumoEditor.h"
 #include "coordinator/ReplyBatch.h"
 #include "link/CoordinatorLinkReader.h"
 #include "link/LinkConstants.h"
@@ -91,7 +92,7 @@ void LumoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
 juce::AudioProcessorEditor* LumoProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LumoEditor (*this);
 }
 
 bool LumoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
