@@ -7,7 +7,7 @@ int TabLookAndFeel::getTabButtonBestWidth (juce::TabBarButton& button, int)
     if (layoutWidth < 1)
         return 100;
     const float nameWidth = juce::GlyphArrangement::getStringWidth (font, button.getButtonText());
-    return (int) std::ceil (nameWidth) + 2 * (int) font.getHeight();
+    return (int) std::ceil (nameWidth) + (int) (2.0f * font.getHeight());
 }
 
 juce::Rectangle<int> TabLookAndFeel::getTabButtonExtraComponentBounds (const juce::TabBarButton&,

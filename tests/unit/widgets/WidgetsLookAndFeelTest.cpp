@@ -246,7 +246,7 @@ TEST (WidgetsLookAndFeel, TabWidthsAndFrontTabText)
     lnf.layoutWidth = 1210;
     lnf.font = juce::Font (juce::FontOptions (getRegularTypeface()).withHeight (20.5f));
     const int nameWidth = (int) std::ceil (juce::GlyphArrangement::getStringWidth (lnf.font, "PATTERN"));
-    EXPECT_EQ (lnf.getTabButtonBestWidth (*front, 51), nameWidth + 40);
+    EXPECT_EQ (lnf.getTabButtonBestWidth (*front, 51), nameWidth + 41) << "plus twice the height, truncated";
     EXPECT_GT (lnf.getTabButtonBestWidth (*front, 51), lnf.getTabButtonBestWidth (*back, 51));
 
     juce::Rectangle<int> textArea (0, 0, 50, 20);
