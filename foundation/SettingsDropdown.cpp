@@ -250,7 +250,7 @@ void SettingsDropdown::showPopup()
         }
     }
     const int height = std::min (wanted, limit - area.getBottom() - 5);
-    list.setBounds (area.getX(), area.getBottom(), area.getWidth() - 2, std::max (height, 0));
+    list.setBounds (area.getX(), area.getBottom(), std::max (area.getWidth() - 2, 0), std::max (height, 0));
     list.getViewport().getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId,
                                                          findColour (KovoColourIds::fillColourId));
 
