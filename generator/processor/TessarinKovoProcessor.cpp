@@ -6,7 +6,9 @@
 #include "generator/engine/NoteLengths.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
+#include "generator/processor/GlobalSettings.h"
 #include "generator/processor/HarmonicDeviceWatcher.h"
+#include "generator/processor/KovoPluginState.h"
 #include "generator/processor/ReceiverRemovalWatcher.h"
 #include "generator/processor/TessarinKovoParameters.h"
 #include "generator/processor/UdpMidiSender.h"
@@ -226,6 +228,9 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     pushReceiverRoutingToLink();
     attachParameterListeners();
 
+    globalSettings = std::make_unique<GlobalSettings>();
+    globalSettings->readInto (*this, isStandalone());
+
     themeList = std::make_unique<ThemeList>();
     ensureThemeFolders();
     installFactoryThemes();
@@ -235,8 +240,8 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
 
     // The standalone program starts with the last preset it remembers, else the init preset; a preset
     // that is gone leaves the defaults. (No last preset is remembered before the settings file exists.)
-    if (isStandalone() && presetManager->currentPresetName.isEmpty())
-        presetManager->loadPresetByName ("[Factory] Init", {});
+    if (isStandalone())
+        globalSettings->loadStartupPreset (*presetManager);
 
     cacheParameterPointers();
 
@@ -263,6 +268,7 @@ TessarinKovoProcessor::~TessarinKovoProcessor()
     mappingManager.reset();
     presetManager.reset();
     themeList.reset();
+    globalSettings.reset(); // saves what is still pending
 }
 
 bool TessarinKovoProcessor::isLinkBuild() const
@@ -696,13 +702,41 @@ void TessarinKovoProcessor::setSecondPanelTabState (int tab)
     secondPanelTabState.store ((float) tab);
     if (tab != 0)
         secondPanelLastTab.store (tab);
+    if (isStandalone())
+    {
+        globalSettings->write ("second_panel_tab_state", tab);
+        globalSettings->write ("second_panel_last_tab", secondPanelLastTab.load());
+    }
     postValue (onSecondPanelTabStateChanged, tab);
 }
 
-void TessarinKovoProcessor::setPadVelocityMode (int mode) { padVelocityMode.store (std::clamp (mode, 0, 2)); }
-void TessarinKovoProcessor::setPadVelocityFixed (int v) { padVelocityFixed.store (std::clamp (v, 1, 127)); }
-void TessarinKovoProcessor::setPadVelocityMin (int v) { padVelocityMin.store (std::clamp (v, 1, 127)); }
-void TessarinKovoProcessor::setPadVelocityMax (int v) { padVelocityMax.store (std::clamp (v, 1, 127)); }
+void TessarinKovoProcessor::setPadVelocityMode (int mode)
+{
+    padVelocityMode.store (std::clamp (mode, 0, 2));
+    if (isStandalone())
+        globalSettings->write ("pad_vel_mode", padVelocityMode.load());
+}
+
+void TessarinKovoProcessor::setPadVelocityFixed (int v)
+{
+    padVelocityFixed.store (std::clamp (v, 1, 127));
+    if (isStandalone())
+        globalSettings->write ("pad_vel_fixed", padVelocityFixed.load());
+}
+
+void TessarinKovoProcessor::setPadVelocityMin (int v)
+{
+    padVelocityMin.store (std::clamp (v, 1, 127));
+    if (isStandalone())
+        globalSettings->write ("pad_vel_min", padVelocityMin.load());
+}
+
+void TessarinKovoProcessor::setPadVelocityMax (int v)
+{
+    padVelocityMax.store (std::clamp (v, 1, 127));
+    if (isStandalone())
+        globalSettings->write ("pad_vel_max", padVelocityMax.load());
+}
 
 void TessarinKovoProcessor::setInternalClockBpm (float bpm)
 {
@@ -1336,17 +1370,6 @@ void TessarinKovoProcessor::fireOnMessageThread (std::function<void()> fn)
     });
 }
 
-void TessarinKovoProcessor::postValue (const std::function<void (int)>& callback, int value)
-{
-    if (callback == nullptr)
-        return;
-    auto copy = callback;
-    juce::MessageManager::callAsync ([copy, value] {
-        if (copy)
-            copy (value);
-    });
-}
-
 //==============================================================================
 juce::AudioProcessorEditor* TessarinKovoProcessor::createEditor()
 {
@@ -1355,15 +1378,17 @@ juce::AudioProcessorEditor* TessarinKovoProcessor::createEditor()
 
 void TessarinKovoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    KovoPluginState::write (*this, destData);
 }
 
 void TessarinKovoProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    KovoPluginState::read (*this, data, sizeInBytes);
+}
+
+int TessarinKovoProcessor::readLegacyParamValue (const juce::ValueTree& state, const juce::String& key, int fallback)
+{
+    return KovoPluginState::readLegacyParamValue (state, key, fallback);
 }
 
 bool TessarinKovoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

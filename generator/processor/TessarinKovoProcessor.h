@@ -32,6 +32,7 @@ class PresetManager;
 class MidiMappingManager;
 class HarmonicDeviceWatcher;
 class ReceiverRemovalWatcher;
+class GlobalSettings;
 
 // The generator's audio processor: owns the parameter tree, the engines, the note scheduler and its
 // sink, and runs one processing block per audio callback. The same class serves the standalone
@@ -314,8 +315,26 @@ public:
     // Calls the installed activity callbacks for one block's report, in the documented order.
     void dispatchActivity (const BlockActivityReport& report);
 
+    // Calls fn now when on the message thread, else posts it there; a post does nothing once this
+    // processor is gone.
+    void fireOnMessageThread (std::function<void()> fn);
+    // Posts a copy of a callback with its arguments to the message thread; the copy runs even when
+    // the callback is cleared meanwhile. Nothing is posted for an empty callback.
+    template <typename Callback, typename... Args>
+    static void postCopy (const Callback& callback, Args... args)
+    {
+        if (! callback)
+            return;
+        auto copy = callback;
+        juce::MessageManager::callAsync ([copy, args...] { copy (args...); });
+    }
+
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<MidiMappingManager> mappingManager;
+
+    // The per-user settings file; the editor, tabs and preset manager write their keys through it.
+    GlobalSettings& getGlobalSettings() { return *globalSettings; }
+    static int readLegacyParamValue (const juce::ValueTree& state, const juce::String& key, int fallback);
 
 private:
     std::unique_ptr<ThemeList> themeList;
@@ -327,7 +346,9 @@ private:
     std::unique_ptr<HarmonicDeviceWatcher> deviceWatcher;
     std::unique_ptr<ReceiverRemovalWatcher> removalWatcher;
     std::atomic<bool> processingStarted { false };
-    bool linkThreadStarted = false;
+    std::atomic<bool> linkThreadStarted { false }; // restore and first block race to start the link
+    std::unique_ptr<GlobalSettings> globalSettings;
+    friend class KovoPluginState;
 
     class ActivityPump;
     class HostNoteOffWriter;
@@ -350,9 +371,7 @@ private:
     void writeHostOutput (juce::MidiBuffer& midi);
     void postActivity();
     ActivityListeners sampleListeners() const;
-    // Calls fn now on the message thread, else posts it there.
-    void fireOnMessageThread (std::function<void()> fn);
-    static void postValue (const std::function<void (int)>& callback, int value);
+    static void postValue (const std::function<void (int)>& callback, int value) { postCopy (callback, value); }
 
     juce::AudioProcessorValueTreeState parameters;
 

@@ -223,3 +223,82 @@ TEST (ProcessorBlock, NoAllocationInSteadyState)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (ProcessorBlock, HarmonicNotesFollowHitsAndEndAtTheStop)
+{
+    // The test bus switch routes every channel's harmonic notes to receiver 6 and copies them to the host.
+    setenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", "1", 1);
+    auto p = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    unsetenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS");
+    Host host (*p);
+    setParameter (*p, "bd_harmonic_matrix", 5.0f); // chord slots 0 and 2
+    host.block ({ { 0, on (64) }, { 0, on (60) }, { 0, on (67) } });
+
+    host.head.playing = true;
+    const auto out = host.blocks (200);
+    std::vector<juce::int64> bdHits, chordNotes;
+    std::set<int> harmonicKeys;
+    for (const auto& e : out)
+    {
+        if (! e.message.isNoteOn())
+            continue;
+        if (e.message.getChannel() == 10 && e.message.getNoteNumber() == 36)
+            bdHits.push_back (e.sample);
+        if (e.message.getChannel() == 7) // receiver slot 5 + 2 on the copy
+        {
+            chordNotes.push_back (e.sample);
+            harmonicKeys.insert (e.message.getNoteNumber());
+        }
+    }
+    ASSERT_GT (bdHits.size(), 3u);
+    EXPECT_EQ (harmonicKeys, std::set<int> ({ 60, 67 })); // the lowest and highest held notes
+    // Each BD hit plays both selected chord notes at its own sample.
+    ASSERT_EQ (chordNotes.size(), 2 * bdHits.size());
+    for (size_t i = 0; i < bdHits.size(); ++i)
+    {
+        EXPECT_EQ (chordNotes[2 * i], bdHits[i]);
+        EXPECT_EQ (chordNotes[2 * i + 1], bdHits[i]);
+    }
+
+    host.head.playing = false;
+    auto all = out;
+    for (auto& e : host.blocks (2))
+        all.push_back (e);
+    EXPECT_EQ (countHungNotes (all), 0);
+}
+
+TEST (ProcessorBlock, KitChangeEndsTheOldKitsNotes)
+{
+    auto p = makeProcessor();
+    Host host (*p);
+    for (int c = 0; c < 6; ++c)
+        p->setKitNote (0, c, 60 + c); // kit 2 plays other keys
+    setParameter (*p, "kit1_bd_length", 11.0f); // "16B": the old notes would sound for bars
+    setParameter (*p, "kit1_hh_length", 11.0f);
+    host.head.playing = true;
+    auto all = host.blocks (50);
+    EXPECT_GT (countHungNotes (all), 0);
+
+    setParameter (*p, "active_kit", 1.0f);
+    const auto next = host.block();
+    for (auto& e : next)
+        all.push_back (e);
+    std::set<int> stillSounding;
+    int sounding[128] = {};
+    for (const auto& e : all)
+        if (e.message.isNoteOn())
+            ++sounding[e.message.getNoteNumber()];
+        else if (e.message.isNoteOff() && sounding[e.message.getNoteNumber()] > 0)
+            --sounding[e.message.getNoteNumber()];
+    for (int n = 0; n < 60; ++n)
+        EXPECT_EQ (sounding[n], 0) << "kit 1 note " << n << " still sounds after the kit change";
+
+    for (auto& e : host.blocks (100))
+        if (e.message.isNoteOn())
+        {
+            EXPECT_GE (e.message.getNoteNumber(), 60) << "only kit 2's keys play now";
+        }
+}
+} // namespace
