@@ -127,6 +127,8 @@ struct KindCase
     int initialPort;
     int assignedPort;
     const char* kind;
+
+    friend void PrintTo (const KindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LumoRegistryKinds : public LumoLinkTest, public ::testing::WithParamInterface<KindCase>

@@ -64,6 +64,8 @@ struct DatagramCase
     const char* name;
     std::function<Bytes (std::uint32_t id, int port)> make;
     bool answered;
+
+    friend void PrintTo (const DatagramCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LumoDatagramChecks : public LumoLinkTest, public ::testing::WithParamInterface<DatagramCase> {};

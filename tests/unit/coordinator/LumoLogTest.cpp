@@ -14,6 +14,8 @@ struct RowCase
     const char* peerKind;
     const char* peerId;
     const char* expected;
+
+    friend void PrintTo (const RowCase& c, std::ostream* os) { *os << c.expected; }
 };
 
 class LumoLogRowFormat : public ::testing::TestWithParam<RowCase> {};

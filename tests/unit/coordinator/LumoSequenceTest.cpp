@@ -15,6 +15,8 @@ struct AllocCase
     int hint;
     int expected;
     SeqMap after;
+
+    friend void PrintTo (const AllocCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LumoSequenceAllocation : public ::testing::TestWithParam<AllocCase> {};

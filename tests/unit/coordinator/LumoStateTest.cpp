@@ -99,6 +99,8 @@ struct RangeCase
     const char* name;
     Attributes in;
     Attributes expectedPeers;   // what the next save writes between lumoUuid and editorHeight
+
+    friend void PrintTo (const RangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LumoStateRanges : public ::testing::TestWithParam<RangeCase> {};
