@@ -10,4 +10,8 @@ export CCACHE_BASEDIR="$ROOT"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+# JUCE's module units need about a gigabyte each to compile; keep the job count within memory.
+jobs="$(nproc)"
+mem_gb="$(awk '/MemAvailable/ { printf "%d", $2 / 1048576 }' /proc/meminfo 2>/dev/null || echo 0)"
+if [ "${mem_gb:-0}" -gt 0 ] && [ "$mem_gb" -lt "$jobs" ]; then jobs="$(( mem_gb > 1 ? mem_gb : 1 ))"; fi
+cmake --build "$BUILD_DIR" --parallel "$jobs"
