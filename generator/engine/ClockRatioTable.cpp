@@ -63,6 +63,11 @@ TransportPosition clockRatioScale (TransportPosition in, int i)
         out.ppq = in.ppq / f;
         out.bpm = in.bpm / f;
     }
-    out.bpm = std::clamp (out.bpm, 10.0, 999.0);
+    const double clamped = std::clamp (out.bpm, 10.0, 999.0);
+    // Where the tempo limit bites, the position moves by the same limited factor, so that the
+    // engines' position at each block start continues where the previous block's tempo led it.
+    if (clamped != out.bpm && in.bpm > 0.0)
+        out.ppq = in.ppq * (clamped / in.bpm);
+    out.bpm = clamped;
     return out;
 }

@@ -14,5 +14,6 @@ bool isDividingClockRatio (int i);
 float clockRatioFactor (int i);
 // "/10" .. "x10"; an empty text outside the table.
 const char* clockRatioName (int i);
-// Scales ppq and bpm by the ratio; bpm is clamped to 10..999, ppq is not.
+// Scales ppq and bpm by the ratio; bpm is clamped to 10..999, and where that limit applies ppq is
+// scaled by the limited factor instead, so position and tempo stay consistent.
 TransportPosition clockRatioScale (TransportPosition in, int i);

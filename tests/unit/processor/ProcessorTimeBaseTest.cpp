@@ -47,8 +47,9 @@ TEST (ProcessorClockRatio, ScaleDividesOrMultipliesAndClampsTempo)
         { 9, 8.0, 120.0, 4.0, 60.0 },      // "/2"
         { 11, 8.0, 120.0, 8.0, 120.0 },    // "x1"
         { 13, 8.0, 120.0, 16.0, 240.0 },   // "x2"
-        { 22, 1.0, 120.0, 10.0, 999.0 },   // "x10": 1200 clamped
-        { 0, -2.0, 60.0, -0.2, 10.0 },     // "/10": 6 clamped up, ppq not clamped
+        { 22, 1.0, 120.0, 999.0 / 120.0, 999.0 },   // "x10": 1200 clamped; the position follows the limit
+        { 0, -2.0, 60.0, -2.0 / 6.0, 10.0 },         // "/10": 6 clamped up, ppq likewise
+        { 22, 8.0, 90.0, 80.0, 900.0 },              // "x10" below the limit: plain factor
         { 30, 3.0, 100.0, 3.0, 100.0 },    // outside the table: factor 1
     };
     for (const auto& r : rows)
@@ -60,6 +61,31 @@ TEST (ProcessorClockRatio, ScaleDividesOrMultipliesAndClampsTempo)
         EXPECT_DOUBLE_EQ (out.bpm, r.wantBpm);
         EXPECT_TRUE (out.playing);
         EXPECT_EQ (out.spare, 77u);
+    }
+}
+
+TEST (ProcessorClockRatio, PositionStaysContinuousWhereTheTempoLimitApplies)
+{
+    // Block after block, each block's scaled start must be where the previous block's scaled tempo
+    // took it; otherwise the engines skip or repeat steps at every block start.
+    struct Row { int ratio; double bpm; };
+    const Row rows[] = { { 22, 120.0 }, { 22, 240.0 }, { 0, 60.0 }, { 0, 40.0 }, { 13, 120.0 } };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (testing::Message() << clockRatioName (r.ratio) << " at " << r.bpm);
+        ChannelClock clock;
+        clock.setRatioIndex (r.ratio);
+        const double rate = 48000.0;
+        const int n = 512;
+        double hostPpq = 1.0;
+        auto previous = stepTime (clock, { hostPpq, r.bpm, true, 0 }, rate, n);
+        for (int k = 0; k < 50; ++k)
+        {
+            hostPpq += n * r.bpm / (rate * 60.0);
+            const auto next = stepTime (clock, { hostPpq, r.bpm, true, 0 }, rate, n);
+            EXPECT_NEAR (next.startPosition, previous.startPosition + n * previous.scaledBpm / (rate * 60.0), 1e-9);
+            previous = next;
+        }
     }
 }
 
