@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+class TessarinKovoProcessor;
+
+namespace core::bindings::presets
+{
+class PresetManager;
+}
+
+// The generator's per-user settings file, shared by every instance of every build. Each processor
+// owns one, reads it once at construction and writes single keys back as settings change.
+class GlobalSettings
+{
+public:
+    static constexpr int saveDelayMs = 3000;
+
+    static juce::PropertiesFile::Options makeOptions();
+
+    // Opens the user file (with the all-users file as its fallback) when not open yet; null when none results.
+    juce::PropertiesFile* getUserSettings();
+
+    // Applies the file to the processor: the two preset-load switches in every build, the rest in the standalone program.
+    void readInto (TessarinKovoProcessor& processor, bool standalone);
+
+    // Standalone start-up: the remembered preset, else the init preset; a remembered preset that is gone loads nothing.
+    void loadStartupPreset (core::bindings::presets::PresetManager& presets);
+
+    // Sets one key on the user file and saves at once when that changed the file.
+    void write (const juce::String& key, const juce::var& value);
+
+private:
+    juce::ApplicationProperties properties;
+    bool opened = false;
+};
