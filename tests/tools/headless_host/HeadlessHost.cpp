@@ -11,7 +11,7 @@
 //   midifile <path>        queue a standard MIDI file's events from the current position
 //   run <blocks>           process that many blocks
 //   runms <ms>             process blocks covering that many milliseconds
-//   sleep <ms>             wait without processing
+//   sleep <ms>             wait without processing (serving the message loop)
 //   param <name|#index> <normalised value>
 //   params                 list the parameters as "param <index> <name> <value>"
 //   save <file> | load <file>   plug-in state
@@ -157,7 +157,7 @@ public:
         else if (cmd == "midifile")       queueMidiFile (arg (1));
         else if (cmd == "run")            runBlocks (arg (1).getIntValue());
         else if (cmd == "runms")          runBlocks ((int) std::ceil (arg (1).getDoubleValue() / 1000.0 * sampleRate / blockSize));
-        else if (cmd == "sleep")          std::this_thread::sleep_for (std::chrono::milliseconds (arg (1).getIntValue()));
+        else if (cmd == "sleep")          juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (0, arg (1).getIntValue()));
         else if (cmd == "param")          setParam (arg (1), (float) arg (2).getDoubleValue());
         else if (cmd == "params")         listParams();
         else if (cmd == "save")           saveState (arg (1));
@@ -218,10 +218,22 @@ private:
                     ++it;
             }
 
+            // The plug-in's timers and posted calls run on this (the message) thread, so waiting
+            // means serving the message loop.
             if (realtime)
             {
                 const auto due = startTime + std::chrono::microseconds ((juce::int64) ((double) start / sampleRate * 1.0e6));
-                std::this_thread::sleep_until (due);
+                for (;;)
+                {
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (due - std::chrono::steady_clock::now()).count();
+                    if (left <= 0)
+                        break;
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) juce::jmin<juce::int64> (left, 5));
+                }
+            }
+            else if ((++blocksRun % 16) == 0)
+            {
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
             }
 
             buffer.clear();
@@ -310,6 +322,7 @@ private:
     std::vector<Pending> pending;
     std::chrono::steady_clock::time_point startTime;
     int classCount = 0;
+    juce::int64 blocksRun = 0;
 };
 } // namespace
 
