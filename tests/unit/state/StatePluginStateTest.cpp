@@ -464,3 +464,69 @@ TEST (StatePluginState, TextConversions)
         EXPECT_EQ (KovoPluginState::toBool (juce::var (c.text)), c.asBool);
     }
 }
+
+TEST (StatePluginState, SingleValueEdges)
+{
+    struct Case
+    {
+        const char* label;
+        Wrapper type;
+        const char* attributes;
+        std::function<void (TessarinKovoProcessor&)> check;
+    };
+    const Case cases[] = {
+        { "tempo above range", juce::AudioProcessor::wrapperType_VST3, "internal_clock_bpm=\"300\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.getInternalClockBpm(), 240.0f); } },
+        { "tempo below range", juce::AudioProcessor::wrapperType_VST3, "internal_clock_bpm=\"10\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.getInternalClockBpm(), 40.0f); } },
+        { "plug-in follows the host", juce::AudioProcessor::wrapperType_VST3, "internal_clock_sync=\"1.0\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.internalClockSync.load(), 1.0f); } },
+        { "standalone keeps its own clock", juce::AudioProcessor::wrapperType_Standalone, "internal_clock_sync=\"1.0\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.internalClockSync.load(), 0.0f); } },
+        { "theme number 0", juce::AudioProcessor::wrapperType_VST3, "theme_name=\"0\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.themeName, "Dark"); } },
+        { "theme number 2", juce::AudioProcessor::wrapperType_VST3, "theme_name=\"2\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.themeName, "Dark"); } },
+        { "older theme key", juce::AudioProcessor::wrapperType_VST3, "color_scheme_mode=\"1\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.themeName, "Light"); } },
+        { "pad minimum above maximum", juce::AudioProcessor::wrapperType_VST3, "pad_vel_min=\"100\" pad_vel_max=\"20\"",
+          [] (TessarinKovoProcessor& p) {
+              EXPECT_EQ (p.padVelocityMin.load(), 100);
+              EXPECT_EQ (p.padVelocityMax.load(), 20);
+          } },
+        { "pad fixed not a number", juce::AudioProcessor::wrapperType_VST3, "pad_vel_fixed=\"loud\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.padVelocityFixed.load(), 1); } },
+        { "kit note out of range", juce::AudioProcessor::wrapperType_VST3, "kit4_hh_acc_note=\"400\" kit2_bd_length=\"-3\"",
+          [] (TessarinKovoProcessor& p) {
+              EXPECT_EQ (p.getKitNote (2, 5), 127);
+              EXPECT_EQ (p.getKitLength (0, 0), 0);
+          } },
+        { "older device index", juce::AudioProcessor::wrapperType_VST3, "midi_input_device_index=\"3\"",
+          [] (TessarinKovoProcessor& p) { EXPECT_TRUE (p.getStandaloneMidiInput().getSelection().name.isEmpty()); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        auto p = makeProcessor (c.type);
+        p->setChaosType (1);
+        restore (*p, blockFromXml (juce::String ("<TessarinKovo ") + c.attributes + "/>"));
+        c.check (*p);
+        EXPECT_EQ (p->getChaosType(), 0);
+        EXPECT_EQ (p->getSecondPanelLastTab(), 5);
+    }
+}
+
+TEST (StatePluginState, ForeignKeysStayInTheirRestoredOrder)
+{
+    auto p = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    restore (*p, blockFromXml ("<TessarinKovo zz_other_build=\"x\" pad_vel_fixed=\"50\" kit1_bd_output_standalone_port=\"DRUMS\"/>"));
+    auto xml = documentOf (save (*p));
+    ASSERT_NE (xml, nullptr);
+    ASSERT_GT (xml->getNumAttributes(), 4);
+    EXPECT_EQ (xml->getAttributeName (0), "zz_other_build");
+    EXPECT_EQ (xml->getAttributeName (1), "pad_vel_fixed");
+    EXPECT_EQ (xml->getAttributeValue (1), "50");
+    EXPECT_EQ (xml->getAttributeName (2), "kit1_bd_output_standalone_port");
+    EXPECT_EQ (xml->getAttributeValue (2), "DRUMS") << "a key of another build is written back as restored";
+    EXPECT_EQ (xml->getAttributeName (3), "version");
+}
