@@ -20,7 +20,12 @@ juce::String ch (int c) { return ChannelSet::channelId (c); }
 juce::String kitKey (int kit, int c, const char* suffix) { return "kit" + juce::String (kit) + "_" + ch (c) + suffix; }
 
 int truncated (float v) { return (int) std::trunc (v); }
-juce::String decimal (double v) { return juce::String (v, 1); }
+// Full precision, always with a decimal point ("120.0", "133.25").
+juce::String decimal (double v)
+{
+    auto text = juce::String (v);
+    return text.containsAnyOf (".eE") ? text : text + ".0";
+}
 juce::String boolText (bool b) { return b ? "1" : "0"; }
 float switchValue (bool on) { return on ? 1.0f : 0.0f; }
 

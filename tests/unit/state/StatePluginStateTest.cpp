@@ -477,6 +477,11 @@ TEST (StatePluginState, SingleValueEdges)
     const Case cases[] = {
         { "tempo above range", juce::AudioProcessor::wrapperType_VST3, "internal_clock_bpm=\"300\"",
           [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.getInternalClockBpm(), 240.0f); } },
+        { "tempo keeps its fraction", juce::AudioProcessor::wrapperType_VST3, "internal_clock_bpm=\"133.25\"",
+          [] (TessarinKovoProcessor& p) {
+              EXPECT_EQ (p.getInternalClockBpm(), 133.25f);
+              EXPECT_EQ (documentOf (save (p))->getStringAttribute ("internal_clock_bpm"), "133.25");
+          } },
         { "tempo below range", juce::AudioProcessor::wrapperType_VST3, "internal_clock_bpm=\"10\"",
           [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.getInternalClockBpm(), 40.0f); } },
         { "plug-in follows the host", juce::AudioProcessor::wrapperType_VST3, "internal_clock_sync=\"1.0\"",
