@@ -13,6 +13,18 @@ namespace
 {
 using editors_test::mouseAt;
 
+// Closes an editor the way a plug-in wrapper does.
+struct EditorCloser
+{
+    void operator() (juce::AudioProcessorEditor* e) const
+    {
+        e->getAudioProcessor()->editorBeingDeleted (e);
+        delete e;
+    }
+};
+
+using HostedEditor = std::unique_ptr<juce::AudioProcessorEditor, EditorCloser>;
+
 bool anyRowContains (const std::vector<juce::String>& rows, const juce::String& text)
 {
     for (const auto& r : rows)
@@ -35,7 +47,7 @@ TEST (EditorsLive, PatchbaysAndLogsFollowTheLinkAndRoutingChangesWhereNotesGo)
         << link.noteOns[0] << " / " << link.noteOns[1];
     EXPECT_EQ (link.noteOns[1], 0);
 
-    std::unique_ptr<juce::AudioProcessorEditor> lumoWindow (link.coordinator.createEditorIfNeeded());
+    HostedEditor lumoWindow (link.coordinator.createEditorIfNeeded());
     auto* lumo = dynamic_cast<LumoEditor*> (lumoWindow.get());
     ASSERT_NE (lumo, nullptr);
     lumo->setVisible (true);
@@ -66,7 +78,7 @@ TEST (EditorsLive, PatchbaysAndLogsFollowTheLinkAndRoutingChangesWhereNotesGo)
     EXPECT_TRUE (patch.highlightActive);
     saveShot (*lumo, "lumo-patchbay.png");
 
-    std::unique_ptr<juce::AudioProcessorEditor> pexaWindow (first.createEditorIfNeeded());
+    HostedEditor pexaWindow (first.createEditorIfNeeded());
     auto* pexa = dynamic_cast<ReceiverEditor*> (pexaWindow.get());
     ASSERT_NE (pexa, nullptr);
     pexa->setVisible (true);
@@ -110,8 +122,8 @@ TEST (EditorsLive, OpeningAndClosingEditorsWhileNotesFlowLeavesNothingBehind)
 
     const auto openAndClose = [&] (int round)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> lumo (link.coordinator.createEditorIfNeeded());
-        std::unique_ptr<juce::AudioProcessorEditor> pexa (link.receivers[0]->createEditorIfNeeded());
+        HostedEditor lumo (link.coordinator.createEditorIfNeeded());
+        HostedEditor pexa (link.receivers[0]->createEditorIfNeeded());
         lumo->setVisible (true);
         pexa->setVisible (true);
 
