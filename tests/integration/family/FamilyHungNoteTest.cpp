@@ -1,0 +1,80 @@
+// With every link note off dropped by the generator, the receivers' own guard ends each note, and
+// the receiver's transport stop silences everything at once.
+#include "FamilyRig.h"
+
+namespace family
+{
+namespace
+{
+using FamilyHungNotes = FamilyRig;
+
+TEST_F (FamilyHungNotes, GuardEndsEveryNoteWithinItsDeadlineAndStopPanics)
+{
+    makeStates (0, 1);
+    HeadlessHostProcess lumo, a, b, kovo;
+    ASSERT_TRUE (startCoordinator (lumo, 14000));
+    // A plays its transport and stops while the generator still plays: the stop is a panic.
+    ASSERT_TRUE (startReceiver (a, receiverAState, "play\nrunms 6500\nstop\nrunms 6000\n"));
+    ASSERT_TRUE (startReceiver (b, receiverBState, "runms 13000\n"));
+    // SN notes last a known time (a sixteenth at 120 BPM, 125 ms) on the generator's own bus too.
+    ASSERT_TRUE (startGenerator (kovo, "runms 3500\nplay\nrunms 5000\nstop\nrunms 500\n",
+                                 [] { juce::StringPairArray env; env.set ("TESSARIN_KOVO_DROP_NOTEOFF_PCT", "100"); return env; }()));
+
+    for (auto* h : { &kovo, &a, &b, &lumo })
+    {
+        ASSERT_TRUE (h->waitForExit (45000)) << dump (*h);
+        EXPECT_EQ (h->exitCode(), 0) << dump (*h);
+    }
+
+    // The durations the generator gave its SN notes, read off its own bus where offs are kept.
+    const auto generated = notesOf (kovo);
+    juce::int64 longest = 0, lastOn = -1;
+    for (auto& n : generated)
+    {
+        if ((n.status & 0x0f) != 9 || n.key != 38)
+            continue;
+        if (n.isOn())
+            lastOn = n.sample;
+        else if (n.isOff() && lastOn >= 0)
+            longest = std::max (longest, n.sample - lastOn);
+    }
+    ASSERT_GT (longest, 0) << dump (kovo);
+    const double durationMs = (double) longest / samplesPerMs;
+    // The guard's deadline plus two blocks and a margin for a busy machine.
+    const double allowedMs = durationMs + std::max (durationMs / 4.0, 100.0) + 2.0 * blockSize / samplesPerMs + 150.0;
+
+    const auto notesB = notesOf (b);
+    int ended = 0;
+    std::map<int, juce::int64> since;
+    for (auto& n : notesB)
+    {
+        if (n.isOn())
+            since[n.key] = n.sample;
+        else if (n.isOff() && since.count (n.key) > 0)
+        {
+            const double heldMs = (double) (n.sample - since[n.key]) / samplesPerMs;
+            EXPECT_LE (heldMs, allowedMs) << "note at " << since[n.key];
+            EXPECT_GE (heldMs, durationMs - 2.0 * blockSize / samplesPerMs) << "ended before its duration";
+            since.erase (n.key);
+            ++ended;
+        }
+    }
+    EXPECT_GT (ended, 3) << dump (b);
+    EXPECT_TRUE (since.empty()) << dump (b);
+
+    // A: the stop sends all-sound-off and all-notes-off on channel 1 in one block; nothing it was
+    // playing sounds after it.
+    const auto notesA = notesOf (a);
+    const auto panic = std::find_if (notesA.begin(), notesA.end(), [] (const Note& n) { return n.isNotesOff(); });
+    ASSERT_NE (panic, notesA.end()) << dump (a);
+    const auto panicSample = panic->sample;
+    std::set<int> panicKinds;
+    for (auto& n : notesA)
+        if (n.isNotesOff() && n.sample == panicSample)
+            panicKinds.insert ((n.status << 8) | n.key);
+    EXPECT_EQ (panicKinds, (std::set<int> { (0xB0 << 8) | 120, (0xB0 << 8) | 123 }));
+    EXPECT_GT (std::count_if (notesA.begin(), panic, [] (const Note& n) { return n.isOn(); }), 3) << dump (a);
+    EXPECT_TRUE (hungKeys (notesA, 0).empty()) << dump (a);
+}
+} // namespace
+} // namespace family
