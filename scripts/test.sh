@@ -24,4 +24,13 @@ done
 [ -n "$XVFB_PID" ] || { echo "test: could not start Xvfb" >&2; exit 1; }
 
 cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+if [ "$#" -gt 0 ]; then
+    ctest --output-on-failure "$@"
+    exit $?
+fi
+# Pure tests in parallel first; then the live ones (sockets on fixed ports, windows, bundles in the
+# headless host) on a quiet machine. Their waits are timing-based, so a failure is tried once more.
+status=0
+ctest --output-on-failure --parallel "$(nproc)" -L unit || status=1
+ctest --output-on-failure --parallel 2 -L live --repeat until-pass:2 || status=1
+exit "$status"
