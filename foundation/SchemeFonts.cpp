@@ -17,7 +17,7 @@ juce::Typeface::Ptr getThinTypeface()
 
 juce::Font fontFor (const FontSpec& spec, float height)
 {
-    return juce::Font (juce::FontOptions().withTypeface (getTypefaceForWeight (spec.weight)).withHeight (height));
+    return juce::Font (juce::FontOptions (getTypefaceForWeight (spec.weight)).withHeight (height));
 }
 } // namespace
 
