@@ -89,8 +89,13 @@ namespace
         template <typename Bytes>
         void reply (const Bytes& bytes)
         {
-            EXPECT_TRUE (coordinator.waitForCount (helloType, 1));
-            const auto hellos = coordinator.ofType (helloType);
+            const auto hellos = coordinator.waitForCount (helloType, 1) ? coordinator.ofType (helloType)
+                                                                         : decltype (coordinator.ofType (helloType)) {};
+            if (hellos.empty())
+            {
+                ADD_FAILURE() << "no hello to answer";
+                return;
+            }
             coordinator.send (portOf (hellos.back()), bytes);
         }
 
