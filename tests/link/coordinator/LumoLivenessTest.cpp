@@ -68,8 +68,9 @@ TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
     other.receiverHello (0x5D);   // keeps the other one active
     settle();
     advance (501);
+    // The row is written before the pass publishes its counts.
     ASSERT_TRUE (eventually ([&] { return eventCount ("PEXA  1          UNRESPONSIVE") == 1; }));
-    EXPECT_EQ (lumo->getActiveReceiverCount(), 1);
+    EXPECT_TRUE (eventually ([&] { return lumo->getActiveReceiverCount() == 1; }));
     EXPECT_FALSE (diagnosticsContain ("reclaimed"));
 
     // Inactive receivers stay in the roster, marked inactive, but get none.
@@ -113,7 +114,7 @@ TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
     advance (501);
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("KOVO timeout: uuid=a1 seq=1 port=19648"); }));
     EXPECT_TRUE (eventually ([&] { return eventCount ("KOVO  A          UNRESPONSIVE") == 1; }));
-    EXPECT_EQ (lumo->getActiveGeneratorCount(), 0);
+    EXPECT_TRUE (eventually ([&] { return lumo->getActiveGeneratorCount() == 0; }));
 
     recv.drain (50);
     advance (500);
