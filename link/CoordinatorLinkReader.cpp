@@ -1,7 +1,6 @@
 #include "link/CoordinatorLinkReader.h"
 
 #include "link/LinkBytes.h"
-#include "link/LinkSocket.h"
 
 CoordinatorLinkMessage::Kind CoordinatorLinkReader::read (const std::uint8_t* data, int size,
                                                           const juce::String& senderAddress, int senderPort,
@@ -10,15 +9,10 @@ CoordinatorLinkMessage::Kind CoordinatorLinkReader::read (const std::uint8_t* da
     using Kind = CoordinatorLinkMessage::Kind;
     out.kind = Kind::ignored;
 
-    if (! LinkSocket::isLoopbackSender (senderAddress))
-        return out.kind;
-
-    size = juce::jmin (size, LinkLimits::coordinatorReadBytes);
-
     LinkHeader header;
 
-    if (! LinkHeader::read (data, size, header) || size < LinkLengths::hello
-        || ! LinkHeader::roleFitsType (header.role, header.type))
+    if (! LinkHeader::readFromPeer (data, size, LinkLimits::coordinatorReadBytes, senderAddress, header)
+        || size < LinkLengths::hello)
         return out.kind;
 
     out.id = LinkBytes::readU32 (data + 5);

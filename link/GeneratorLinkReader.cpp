@@ -1,7 +1,6 @@
 #include "link/GeneratorLinkReader.h"
 
 #include "link/LinkBytes.h"
-#include "link/LinkSocket.h"
 
 GeneratorLinkMessage::Kind GeneratorLinkReader::read (const std::uint8_t* data, int size,
                                                       const juce::String& senderAddress, std::uint32_t ownId,
@@ -10,14 +9,9 @@ GeneratorLinkMessage::Kind GeneratorLinkReader::read (const std::uint8_t* data, 
     using Kind = GeneratorLinkMessage::Kind;
     out.kind = Kind::ignored;
 
-    if (! LinkSocket::isLoopbackSender (senderAddress))
-        return out.kind;
-
-    size = juce::jmin (size, LinkLimits::peerReadBytes);
-
     LinkHeader header;
 
-    if (! LinkHeader::read (data, size, header) || ! LinkHeader::roleFitsType (header.role, header.type))
+    if (! LinkHeader::readFromPeer (data, size, LinkLimits::peerReadBytes, senderAddress, header))
         return out.kind;
 
     if (header.isType (LinkMessageType::generatorAssignment) && size >= LinkLengths::reply)

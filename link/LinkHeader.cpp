@@ -1,6 +1,7 @@
 #include "link/LinkHeader.h"
 
 #include "link/LinkConstants.h"
+#include "link/LinkSocket.h"
 
 void LinkHeader::write (std::uint8_t* out) const noexcept
 {
@@ -61,4 +62,14 @@ bool LinkHeader::roleFitsType (LinkRole role, std::uint8_t type) noexcept
     }
 
     return false;
+}
+
+bool LinkHeader::readFromPeer (const std::uint8_t* data, int& size, int maxBytes,
+                               const juce::String& senderAddress, LinkHeader& out)
+{
+    if (! LinkSocket::isLoopbackSender (senderAddress))
+        return false;
+
+    size = juce::jmin (size, maxBytes);
+    return read (data, size, out) && roleFitsType (out.role, out.type);
 }

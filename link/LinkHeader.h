@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <cstdint>
 
@@ -44,6 +46,11 @@ struct LinkHeader
 
     // Whether the sender role may send this type; a mismatch is dropped like malformed input.
     static bool roleFitsType (LinkRole role, std::uint8_t type) noexcept;
+
+    // What every reader checks first: a loopback sender, the size cut to the reader's buffer, the
+    // common header checks and the role against the type. Leaves the cut size in `size`.
+    static bool readFromPeer (const std::uint8_t* data, int& size, int maxBytes,
+                              const juce::String& senderAddress, LinkHeader& out);
 
     bool isType (LinkMessageType t) const noexcept  { return type == (std::uint8_t) t; }
 };

@@ -1,7 +1,6 @@
 #include "link/ReceiverLinkReader.h"
 
 #include "link/LinkBytes.h"
-#include "link/LinkSocket.h"
 
 ReceiverLinkMessage::Kind ReceiverLinkReader::read (const std::uint8_t* data, int size,
                                                     const juce::String& senderAddress, std::uint32_t ownId,
@@ -10,14 +9,9 @@ ReceiverLinkMessage::Kind ReceiverLinkReader::read (const std::uint8_t* data, in
     using Kind = ReceiverLinkMessage::Kind;
     out.kind = Kind::ignored;
 
-    if (! LinkSocket::isLoopbackSender (senderAddress))
-        return out.kind;
-
-    size = juce::jmin (size, LinkLimits::peerReadBytes);
-
     LinkHeader header;
 
-    if (! LinkHeader::read (data, size, header) || ! LinkHeader::roleFitsType (header.role, header.type))
+    if (! LinkHeader::readFromPeer (data, size, LinkLimits::peerReadBytes, senderAddress, header))
         return out.kind;
 
     const bool isNote = header.isType (LinkMessageType::noteOn) || header.isType (LinkMessageType::noteOff);
