@@ -23,6 +23,22 @@ bool matches (const NoteFilter& f, const ScheduledNote& r) noexcept
     return true;
 }
 
+ScheduledNote recordFor (const NoteRequest& request, std::int64_t start, std::int64_t end, NoteState state) noexcept
+{
+    ScheduledNote r;
+    r.kind = request.kind;
+    r.target = request.target;
+    r.note = request.note;
+    r.velocity = request.velocity;
+    r.sourceId = request.sourceId;
+    r.laneId = request.laneId;
+    r.extra = request.extra;
+    r.startSample = start;
+    r.endSample = end;
+    r.state = state;
+    return r;
+}
+
 NoteSinkEvent makeEvent (std::uint32_t type, NoteReason reason, const ScheduledNote& r, std::uint8_t velocity, std::uint32_t offset)
 {
     NoteSinkEvent e;
@@ -72,17 +88,8 @@ int NoteScheduler::scheduleNote (const NoteRequest& request, NoteSink& sink)
     if ((int) queue.size() >= capacity)
         return queueFull;
 
-    ScheduledNote r;
-    r.kind = request.kind;
-    r.target = request.target;
-    r.note = request.note;
-    r.velocity = request.velocity;
-    r.sourceId = request.sourceId;
-    r.laneId = request.laneId;
-    r.extra = request.extra;
-    r.startSample = now + request.offset + request.delay;
-    r.endSample = r.startSample + std::max<std::int64_t> (0, request.duration);
-    r.state = NoteState::pending;
+    const auto start = now + request.offset + request.delay;
+    const auto r = recordFor (request, start, start + std::max<std::int64_t> (0, request.duration), NoteState::pending);
     queue.push_back (r);
     return queued;
 }
@@ -139,17 +146,7 @@ int NoteScheduler::playNow (const NoteRequest& request, std::int64_t time, std::
     if ((int) queue.size() >= capacity)
         return queueFull;
 
-    ScheduledNote r;
-    r.kind = request.kind;
-    r.target = request.target;
-    r.note = request.note;
-    r.velocity = request.velocity;
-    r.sourceId = request.sourceId;
-    r.laneId = request.laneId;
-    r.extra = request.extra;
-    r.startSample = time;
-    r.endSample = time + duration;
-    r.state = NoteState::sounding;
+    const auto r = recordFor (request, time, time + duration, NoteState::sounding);
 
     sink.noteOn (makeEvent (0, reason, r, request.velocity, offset));
     queue.push_back (r);
