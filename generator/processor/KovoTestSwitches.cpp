@@ -8,7 +8,7 @@ int KovoTestSwitches::parseLeadingInteger (const char* text)
     if (text == nullptr)
         return 0;
 
-    while (*text == ' ' || *text == '\t')
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' || *text == '\v')
         ++text;
 
     bool negative = false;

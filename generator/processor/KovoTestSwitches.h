@@ -11,7 +11,7 @@ public:
     // "TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS" above 0: harmonic notes are also copied to the host bus.
     static bool harmonicOnHostBus();
 
-    // Optional leading blanks and sign, then the leading decimal digits (saturating); 0 without digits.
+    // Optional leading white space and sign, then the leading decimal digits (saturating); 0 without digits.
     static int parseLeadingInteger (const char* text);
     static int percentFromText (const char* text) { return juce::jlimit (0, 100, parseLeadingInteger (text)); }
     static bool flagFromText (const char* text) { return parseLeadingInteger (text) > 0; }

@@ -1,5 +1,7 @@
 #include "generator/processor/UdpMidiSender.h"
 
+#include "generator/processor/KovoTestSwitches.h"
+
 #include "link/LinkConstants.h"
 #include "link/LinkInstanceId.h"
 #include "link/LinkSocket.h"
@@ -201,23 +203,7 @@ bool UdpMidiSender::rateLimit500ms (LinkHelloRecord& record, std::int64_t nowMs)
 
 int UdpMidiSender::parseDropPercentage (const char* text) noexcept
 {
-    if (text == nullptr)
-        return 0;
-
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' || *text == '\v')
-        ++text;
-
-    bool negative = false;
-
-    if (*text == '+' || *text == '-')
-        negative = *text++ == '-';
-
-    long value = 0;
-
-    for (; *text >= '0' && *text <= '9'; ++text)
-        value = juce::jmin (value * 10 + (*text - '0'), 1000L);   // saturate: anything past 100 is 100
-
-    return juce::jlimit (0, 100, (int) (negative ? -value : value));
+    return KovoTestSwitches::percentFromText (text);
 }
 
 int UdpMidiSender::receiverIndexForRoute (float route) noexcept
