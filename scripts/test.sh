@@ -25,12 +25,14 @@ done
 
 cd "$BUILD_DIR"
 if [ "$#" -gt 0 ]; then
-    ctest --output-on-failure "$@"
+    flock "${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}" ctest --output-on-failure "$@"
     exit $?
 fi
 # Pure tests in parallel first; then the live ones (sockets on fixed ports, windows, bundles in the
 # headless host) on a quiet machine. Their waits are timing-based, so a failure is tried once more.
+# The live ports are machine-wide: a second test run on this machine waits for the first.
 status=0
 ctest --output-on-failure --parallel "$(nproc)" -L unit || status=1
-ctest --output-on-failure --parallel 2 -L live --repeat until-pass:2 || status=1
+flock "${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}" \
+    ctest --output-on-failure --parallel 2 -L live --repeat until-pass:2 || status=1
 exit "$status"
