@@ -1,5 +1,6 @@
 #include "generator/engine/DrumMapEngine.h"
 
+#include "generator/engine/FirstSampleWhere.h"
 #include "generator/engine/MinimalStandardRandom.h"
 
 #include <algorithm>
@@ -152,10 +153,9 @@ inline std::uint32_t mix (std::uint32_t p, std::uint32_t q, std::uint32_t t) noe
     return (p * (255u - t) + q * t) >> 8;
 }
 
-inline std::uint8_t stepAt (double position) noexcept
+// Step 0..31 of a count of sixteenths since position 0.
+inline std::uint8_t stepOfSixteenth (double f) noexcept
 {
-    const double f = std::floor (position * 4.0);
-
     if (f >= 0.0 && f < 9.0e15)
         return (std::uint8_t) ((std::int64_t) f & 31);
 
@@ -165,7 +165,9 @@ inline std::uint8_t stepAt (double position) noexcept
     return 0;
 }
 
-// The per-sample walk shared by both evaluators: each step is evaluated once, at its first sample.
+// Both evaluators' walk: each step is evaluated once, at its first sample. Only the samples where
+// the sixteenth changes are visited; with a finite tempo the sixteenth never falls as the sample
+// grows, so the search for the next change is exact.
 template <typename Evaluate>
 int walkRange (double sampleRate, std::uint8_t& storedStep, DrumMapHit* out, int capacity, int sampleCount,
                double ppq, double bpm, bool playing, Evaluate&& evaluate) noexcept
@@ -179,29 +181,40 @@ int walkRange (double sampleRate, std::uint8_t& storedStep, DrumMapHit* out, int
         return 0;
 
     const double start = ppq >= 0.0 ? ppq : 0.0;
+    const bool searchable = std::isfinite (b);
+    const auto sixteenthAt = [b, start] (int i) { return std::floor (((double) i * b + start) * 4.0); };
     int count = 0;
 
-    for (int i = 0; i < sampleCount; ++i)
+    for (int i = 0; i < sampleCount;)
     {
-        const double position = (double) i * b + start;
-        const auto step = stepAt (position);
+        const double f = sixteenthAt (i);
+        const auto step = stepOfSixteenth (f);
 
-        if (step == storedStep)
-            continue;
-
-        storedStep = step;
-        std::uint8_t hits[3];
-        const int n = evaluate (step, hits);
-
-        for (int k = 0; k < n; ++k)
+        if (step != storedStep)
         {
-            if (out != nullptr && count < capacity)
+            storedStep = step;
+            std::uint8_t hits[3];
+            const int n = evaluate (step, hits);
+
+            for (int k = 0; k < n; ++k)
             {
-                out[count].offset = (std::uint32_t) i;
-                out[count].instrument = hits[k];
-                ++count;
+                if (out != nullptr && count < capacity)
+                {
+                    out[count].offset = (std::uint32_t) i;
+                    out[count].instrument = hits[k];
+                    ++count;
+                }
             }
         }
+
+        if (! searchable)
+        {
+            ++i;
+            continue;
+        }
+
+        i = firstSampleWhere (i, sampleCount, firstSampleReaching ((f + 1.0) * 0.25, start, b),
+                              [&] (int j) { return sixteenthAt (j) != f; });
     }
 
     return count;

@@ -1,5 +1,7 @@
 #include "generator/engine/EuclideanGenerator.h"
 
+#include "generator/engine/FirstSampleWhere.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -169,13 +171,16 @@ int EuclideanGenerator::process (int c, int* out, int capacity, int n, double pp
         return 0;
 
     const double startPosition = ppq >= 0.0 ? ppq : 0.0;
+    const bool bars = barLength > 0.0;
+    const auto positionAt = [b, startPosition] (int i) { return (double) i * b + startPosition; };
     int count = 0;
 
-    for (int i = 0; i < n; ++i)
+    // One sample's bar, reset-cycle and step bookkeeping; returns its sixteenth within the cycle.
+    const auto visit = [&] (int i)
     {
-        const double position = (double) i * b + startPosition;
+        const double position = positionAt (i);
 
-        if (barLength > 0.0)
+        if (bars)
         {
             const auto bar = floorCount (position / barLength);
 
@@ -198,7 +203,7 @@ int EuclideanGenerator::process (int c, int* out, int capacity, int n, double pp
         double x = std::max (position - (double) ch.baseBar * barLength, 0.0);
         bool restarted = false;
 
-        if (ch.resetBars >= 1 && barLength > 0.0)
+        if (ch.resetBars >= 1 && bars)
         {
             const double period = (double) ch.resetBars * barLength;
             const auto cycle = std::max (floorCount (x / period), ch.cycleCount);
@@ -233,6 +238,56 @@ int EuclideanGenerator::process (int c, int* out, int capacity, int n, double pp
 
             ch.lastStep = step;
         }
+
+        return s;
+    };
+
+    // Between the visited samples nothing changes: no new bar, no new cycle, the same sixteenth.
+    // With a finite tempo the position never falls as the sample grows, so neither do the bar, the
+    // cycle and the sixteenth while the bookkeeping stays as it is, and the search is exact.
+    const bool searchable = std::isfinite (b);
+
+    for (int i = 0; i < n;)
+    {
+        const auto s = visit (i);
+
+        if (! searchable)
+        {
+            ++i;
+            continue;
+        }
+
+        const double origin = (double) ch.baseBar * barLength;
+        const bool cycles = ch.resetBars >= 1 && bars;
+        const double period = cycles ? (double) ch.resetBars * barLength : 0.0;
+        const double cycleStart = origin + (cycles ? (double) ch.cycleCount * period : 0.0);
+        double target = cycleStart + (double) (s + 1) * 0.25;
+
+        if (bars)
+            target = std::min (target, (double) (ch.lastBar + 1) * barLength);
+
+        if (cycles)
+            target = std::min (target, origin + (double) (ch.cycleCount + 1) * period);
+
+        i = firstSampleWhere (i, n, firstSampleReaching (target, startPosition, b), [&] (int j)
+        {
+            const double position = positionAt (j);
+
+            if (bars && floorCount (position / barLength) > ch.lastBar)
+                return true;
+
+            double x = std::max (position - origin, 0.0);
+
+            if (cycles)
+            {
+                if (floorCount (x / period) > ch.cycleCount)
+                    return true;
+
+                x = std::max (x - (double) ch.cycleCount * period, 0.0);
+            }
+
+            return floorCount (x * 4.0) != s;
+        });
     }
 
     return count;

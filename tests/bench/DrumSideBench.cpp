@@ -1,5 +1,7 @@
 // Prints what the drum side costs per audio block: master modifiers, the six channel blocks, hit
-// processing and the scheduler's advance, for a few block sizes and two settings.
+// processing and the scheduler's advance, for three block sizes and two settings: the defaults, and
+// all six channels busy (dense maps with chaos, Euclidean streams blended in, clock ratios, swing,
+// late shift and humanise, bender and random velocities).
 #include "core/modules/midi/NoteScheduler.h"
 #include "generator/engine/DrumEngine.h"
 #include "generator/engine/TransportState.h"
@@ -34,7 +36,9 @@ struct Values
 
 void connect (Values& v, DrumParameterPointers& p, bool busy)
 {
-    const float densities[6] = { 210, 60, 255, 0, 0, 0 };
+    const float quiet[6] = { 210, 60, 255, 0, 0, 0 };
+    const float dense[6] = { 210, 160, 255, 140, 120, 230 };
+    const float* densities = busy ? dense : quiet;
     const float notes[6] = { 36, 38, 42, 44, 39, 48 };
 
     for (int c = 0; c < 6; ++c)
@@ -160,7 +164,7 @@ int main()
 {
     std::printf ("Drum side per block at 48 kHz, 128 BPM (two minutes of audio per row)\n");
 
-    for (int size : { 64, 256, 512, 2048 })
+    for (int size : { 64, 512, 2048 })
     {
         run ("default", false, size);
         run ("busy", true, size);
