@@ -1,0 +1,135 @@
+#include "generator/tabs/TabHelpers.h"
+
+#include "foundation/KovoColourIds.h"
+#include "generator/engine/ChannelSet.h"
+#include "generator/presets/MidiMappingManager.h"
+#include "generator/processor/TessarinKovoProcessor.h"
+
+#include <algorithm>
+
+namespace
+{
+const juce::StringArray& kickWords()
+{
+    static const juce::StringArray words { "PF", "PUH", "BUH", "DOOM", "GOOM", "DOM", "BUM", "BOOM", "BWOOM", "BMMM",
+                                           "THUMP", "UMPH", "DUM", "BAP", "GUH", "DUG", "TUM", "THUD", "DHOM", "GLOOMP",
+                                           "BUNK", "WHUMP", "DHOMPF", "BDOOM", "GOMP", "THWUM", "PLUM", "PUK" };
+    return words;
+}
+
+const juce::StringArray& snareWords()
+{
+    static const juce::StringArray words { "PFTS", "KAH", "PSH", "TSH", "KUH", "KA", "TAK", "PSHH", "CLAP", "TCHAK",
+                                           "TCH", "CHIK", "KSH", "KLAK", "PAKK", "TAKK", "BRAP", "DRAP", "TCHACK", "PRAT",
+                                           "KRAT", "TWAP", "CHRAP", "DATT", "TSSSHT", "TZZT", "TZINK", "TCHSSS", "SHTIK", "TZIFF",
+                                           "KSSSHT", "TZANG", "TZING", "SSSK", "TUK", "KLIP", "KLIK", "TCHK", "KTIK", "PTIK",
+                                           "KTAP", "TLICK", "CLANG", "CLONK", "TINGK", "TLONG", "KLANG", "PLING", "TLONK", "CHLONG",
+                                           "KLING", "TZONG" };
+    return words;
+}
+
+const juce::StringArray& hatWords()
+{
+    static const juce::StringArray words { "TS", "TSS", "TCH", "KTS", "TCHHH", "TCHK", "TAP", "SSS", "TSSSHT", "FSHH",
+                                           "HFF", "PFFF", "SHFF", "KFFF", "FSSHT", "HUSHK", "FROOSH", "KHRSH", "TSA" };
+    return words;
+}
+
+juce::String& lastWord()
+{
+    static juce::String word ("BOOM");
+    return word;
+}
+} // namespace
+
+juce::String TabHelpers::channelId (int row)
+{
+    return ChannelSet::channelId (row);
+}
+
+juce::String TabHelpers::defaultRowName (int row)
+{
+    return ChannelSet::channelLabel (row);
+}
+
+juce::String TabHelpers::rowName (TessarinKovoProcessor& processor, int row)
+{
+    auto* manager = processor.mappingManager.get();
+    if (manager == nullptr)
+        return defaultRowName (row);
+
+    int kit = 0;
+    if (auto* value = processor.getParameterTree().getRawParameterValue ("active_kit"))
+        kit = std::clamp ((int) value->load(), 0, MidiMappingManager::kNumKits - 1);
+    return manager->getInstrumentName (kit, row);
+}
+
+std::unique_ptr<juce::Label> TabHelpers::makeHeaderLabel (const juce::String& componentName, const juce::String& text)
+{
+    return std::make_unique<juce::Label> (componentName, text);
+}
+
+std::unique_ptr<juce::Label> TabHelpers::addHeaderLabel (juce::Component& tab, const juce::String& componentName,
+                                                         const juce::String& text)
+{
+    auto label = makeHeaderLabel (componentName, text);
+    label->setJustificationType (juce::Justification::centred);
+    label->setColour (juce::Label::textColourId, tab.findColour (KovoColourIds::textHeaderColourId));
+    tab.addAndMakeVisible (*label);
+    return label;
+}
+
+std::unique_ptr<juce::Label> TabHelpers::makeRowLabel (const juce::String& componentName, const juce::String& text)
+{
+    auto label = std::make_unique<juce::Label> (componentName, text);
+    label->setJustificationType (juce::Justification::centred);
+    return label;
+}
+
+const juce::String& TabHelpers::getLastOnomatopoeia()
+{
+    return lastWord();
+}
+
+const juce::StringArray& TabHelpers::onomatopoeiaList (int row)
+{
+    if (row == 1 || row == 4)
+        return snareWords();
+    if (row == 2 || row == 5)
+        return hatWords();
+    return kickWords();
+}
+
+void TabHelpers::showRandomOnomatopoeia (juce::Label* label, int row)
+{
+    if (label == nullptr)
+        return;
+
+    const auto& words = onomatopoeiaList (row);
+    lastWord() = words[threadRandom().nextInt (words.size())];
+    label->setText (lastWord(), juce::dontSendNotification);
+}
+
+void TabHelpers::previewDrumRow (TessarinKovoProcessor& processor, juce::Label* wordHeader, int row)
+{
+    processor.queuePadTrigger (row, 100, -1);
+    showRandomOnomatopoeia (wordHeader, row);
+}
+
+juce::Random& TabHelpers::threadRandom()
+{
+    thread_local juce::Random random = []
+    {
+        juce::Random r (1);
+        r.setSeedRandomly();
+        return r;
+    }();
+    return random;
+}
+
+void TabHelpers::setParameterAsGesture (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+    parameter.endChangeGesture();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class TessarinKovoProcessor;
+
+// What the five tabs share for their headers and channel rows: the header and row-label recipes,
+// the row names, the drum word shown above the LED column and the row preview of the drum tabs.
+// Message thread only.
+class TabHelpers
+{
+public:
+    static constexpr int numRows = 6;
+
+    // "bd", "sn", "hh", "bd_acc", "sn_acc", "hh_acc"; empty outside 0..5.
+    static juce::String channelId (int row);
+    // "BD", "SN", "HH", "BD'", "SN'", "HH'"; empty outside 0..5.
+    static juce::String defaultRowName (int row);
+    // The active kit's instrument name of the row, or the default name without a mapping manager.
+    static juce::String rowName (TessarinKovoProcessor& processor, int row);
+
+    // A label with that component name and text; the tab applies the header recipe (addHeaderLabel).
+    static std::unique_ptr<juce::Label> makeHeaderLabel (const juce::String& componentName, const juce::String& text);
+    // makeHeaderLabel, centred, in the tab's TextHeader colour, added to the tab and visible.
+    static std::unique_ptr<juce::Label> addHeaderLabel (juce::Component& tab, const juce::String& componentName,
+                                                        const juce::String& text);
+    // A centred label for a channel row; colour and font are the tab's.
+    static std::unique_ptr<juce::Label> makeRowLabel (const juce::String& componentName, const juce::String& text);
+
+    // The last drum word drawn in this process ("BOOM" until the first draw).
+    static const juce::String& getLastOnomatopoeia();
+    // Draws a word for the row's kind of drum, keeps it as the last word and shows it in the label
+    // without notification. A null label does nothing.
+    static void showRandomOnomatopoeia (juce::Label* label, int row);
+    // The word list a row draws from: snare for rows 1 and 4, hat for 2 and 5, kick otherwise.
+    static const juce::StringArray& onomatopoeiaList (int row);
+
+    // A row LED's click: one pad hit of velocity 100 with the kit's note, then a new word.
+    static void previewDrumRow (TessarinKovoProcessor& processor, juce::Label* wordHeader, int row);
+
+    // The calling thread's generator, seeded from the system on its first use.
+    static juce::Random& threadRandom();
+
+    // One complete change gesture that sets the parameter to a plain value.
+    static void setParameterAsGesture (juce::RangedAudioParameter& parameter, float plainValue);
+};
