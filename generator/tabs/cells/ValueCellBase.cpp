@@ -2,6 +2,7 @@
 
 #include "foundation/KovoColourIds.h"
 #include "foundation/RangedWrapperAccessibilityHandler.h"
+#include "generator/editor/PickHighlight.h"
 
 #include <algorithm>
 
@@ -78,10 +79,11 @@ void ValueCellBase::prepareHiddenSlider (juce::Slider& slider)
 
 void ValueCellBase::applyPickHighlight (bool on, juce::Colour colour, bool side, juce::Colour& colourField, bool& sideField)
 {
-    const bool shows = on != highlighted || (on && (colour != colourField || side != sideField));
-    highlighted = on;
-    colourField = colour;
-    sideField = side;
+    PickHighlight state { highlighted, colourField, sideField };
+    const bool shows = state.set (on, colour, side);
+    highlighted = state.on;
+    colourField = state.colour;
+    sideField = state.openLeft;
     if (shows)
         repaint();
 }
