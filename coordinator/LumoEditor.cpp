@@ -9,6 +9,9 @@
 namespace
 {
 const char* const saveCaption = "Save diagnostics to Desktop";
+const char* const descriptionText =
+    "Orchestrates communication between KOVO and PEXA plugins.\nDo not remove the LUMO plugin from your project.";
+constexpr int descriptionRowHeight = 40;
 
 juce::Font titleFont()  { return makeUnscaledSchemeFont (FontScheme::get().fontTitle); }
 juce::Font bodyFont()   { return makeUnscaledSchemeFont (FontScheme::get().fontBody); }
@@ -120,11 +123,10 @@ void LumoEditor::paint (juce::Graphics& g)
     const int gap = juce::jmin (e, 10);
     e -= gap;
 
-    const int h2 = juce::jmin (e, 40);
+    const int h2 = juce::jmin (e, descriptionRowHeight + getDescriptionOverflow());
     g.setColour (scheme.colour (ColorScheme::TextHeader));
     g.setFont (bodyFont());
-    g.drawFittedText ("Orchestrates communication between KOVO and PEXA plugins.\nDo not remove the LUMO plugin from your project.",
-                      juce::Rectangle<int> (20, 20 + t + gap, d, h2), juce::Justification::topLeft, 6, 1.0f);
+    g.drawFittedText (descriptionText, juce::Rectangle<int> (20, 20 + t + gap, d, h2), juce::Justification::topLeft, 6, 1.0f);
     e -= h2;
 
     const juce::Rectangle<int> counts (20, 20 + t + gap + h2, d, juce::jmin (e, 18));
@@ -134,15 +136,28 @@ void LumoEditor::paint (juce::Graphics& g)
                 juce::Justification::centredRight, false);
 }
 
+int LumoEditor::getDescriptionOverflow() const
+{
+    // Laid out as painting lays it out, in a box tall enough for every line it may use.
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (bodyFont(), descriptionText, 0.0f, 0.0f, (float) juce::jmax (0, getWidth() - 40), 10000.0f,
+                          juce::Justification::topLeft, 6, 1.0f);
+    const int needed = (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getBottom());
+    return juce::jmax (0, needed - descriptionRowHeight);
+}
+
 void LumoEditor::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
     const auto font = bodyFont();
+    // A description that wraps into more lines than its row holds pushes the rows below it down.
+    const int shift = getDescriptionOverflow();
 
-    tabLabel.setBounds (20, 128, juce::jmax (textWidth (font, "EVENT LOG"), textWidth (font, "PATCHBAY")) + 6, 26);
+    tabLabel.setBounds (20, 128 + shift, juce::jmax (textWidth (font, "EVENT LOG"), textWidth (font, "PATCHBAY")) + 6, 26);
 
-    const juce::Rectangle<int> viewArea (juce::jmin (20, w - 2), 162, w - 2 < 20 ? 0 : w - 22, juce::jmax (0, h - 182));
+    const juce::Rectangle<int> viewArea (juce::jmin (20, w - 2), 162 + shift, w - 2 < 20 ? 0 : w - 22,
+                                         juce::jmax (0, h - 182 - shift));
     logView.setBounds (viewArea);
     patchView.setBounds (viewArea);
 

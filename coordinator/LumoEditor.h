@@ -42,6 +42,8 @@ public:
 
     juce::String getTitleText() const;
     juce::Rectangle<int> getTitleBounds() const;
+    // How far the description's lines reach below its 40-pixel row at the current width (0 when they fit).
+    int getDescriptionOverflow() const;
     // "tessarin-lumo-diagnostics-<local time>.txt"
     static juce::String makeDiagnosticsFileName (const juce::Time& when);
     // Replaces the file's content with the text as UTF-8; false when it cannot be written whole.

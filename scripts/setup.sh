@@ -43,35 +43,10 @@ fi
 
 # JUCE 8 is only packaged as source in Debian 13; take its source package from the
 # mirror this machine already uses.
-mirror=""
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  mirror="$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)"
-fi
-if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
-  mirror="$(awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)"
-fi
-[ -n "$mirror" ] || fail "could not read a Debian mirror from /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list"
+. "$ROOT/scripts/trixie-sources.sh"
+trixie_download "juce=$JUCE_VERSION"
 
-APT_DIR="$CACHE/apt"
-DL_DIR="$CACHE/download"
-mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial" "$DL_DIR"
-cat > "$APT_DIR/trixie-src.sources" <<SRC
-Types: deb-src
-URIs: $mirror
-Suites: trixie
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-
-APT_OPTS=(-o "Dir::Etc::SourceList=$APT_DIR/trixie-src.sources" -o Dir::Etc::SourceParts=/dev/null
-  -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache" -o APT::Sandbox::User=root)
-
-say "fetching JUCE $JUCE_VERSION source package"
-apt-get "${APT_OPTS[@]}" update -q >/dev/null || fail "index update for the trixie source list ($mirror)"
-(cd "$DL_DIR" && apt-get "${APT_OPTS[@]}" source --download-only "juce=$JUCE_VERSION" >/dev/null) \
-  || fail "download of juce=$JUCE_VERSION"
-
-(cd "$DL_DIR" && sha256sum -c --quiet - <<SUMS) || fail "checksum mismatch on the JUCE source package"
+(cd "$DL_DIR" && sha256sum -c --quiet - <<SUMS) || fail "the JUCE source package is missing or does not match its checksums"
 875f60aa9810331de2b41dcc3b2d3af86dbcb8bbb4571b30d26e34cc3f96db58  juce_8.0.6+ds-2.dsc
 4126ec8066866a1ccbc9cdd2beac712fd51e55ac7f24d8fdc45077b187a358ef  juce_8.0.6+ds.orig.tar.xz
 98f781365d85d35639b5c47416b769c3d68ad9858c8559fc6c80bb95710976a1  juce_8.0.6+ds-2.debian.tar.xz

@@ -5,6 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TESSARIN_BUILD_DIR:-$ROOT/build}"
 
 bash "$ROOT/scripts/build.sh"
+TESSARIN_VST3_VALIDATOR="$(bash "$ROOT/scripts/validator.sh")"
+export TESSARIN_VST3_VALIDATOR
 
 XVFB_PID=""
 cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true; }

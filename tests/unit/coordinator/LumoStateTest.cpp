@@ -232,6 +232,8 @@ TEST (LumoProcessorBasics, IsSilentAndTakesNoMidi)
 {
     LumoProcessor lumo;
     EXPECT_EQ (lumo.getName(), "Tessarin Lumo");
+    EXPECT_EQ (lumo.getNumPrograms(), 1);
+    EXPECT_EQ (lumo.getProgramName (0), "Tessarin Lumo");
     EXPECT_FALSE (lumo.acceptsMidi());
     EXPECT_FALSE (lumo.producesMidi());
     EXPECT_FALSE (lumo.isMidiEffect());

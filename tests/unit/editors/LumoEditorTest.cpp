@@ -59,13 +59,15 @@ TEST (EditorsLumoEditor, LaysOutTabViewsAndSaveButton)
     const int sbw = editor.getSaveButtonWidth();
     EXPECT_GT (sbw, 150);
 
+    // Rows below the description move down by what its lines need beyond their own row.
+    const int shift = editor.getDescriptionOverflow();
     const auto tab = editor.getTabLabel().getBounds();
-    EXPECT_EQ (tab.getPosition(), juce::Point<int> (20, 128));
+    EXPECT_EQ (tab.getPosition(), juce::Point<int> (20, 128 + shift));
     EXPECT_EQ (tab.getHeight(), 26);
     const auto font = makeUnscaledSchemeFont (FontScheme::get().fontBody);
     EXPECT_EQ (tab.getWidth(), juce::GlyphArrangement::getStringWidthInt (font, "EVENT LOG") + 6);
 
-    EXPECT_EQ (editor.getLogView().getBounds(), juce::Rectangle<int> (20, 162, 418, 560 - 182));
+    EXPECT_EQ (editor.getLogView().getBounds(), juce::Rectangle<int> (20, 162 + shift, 418, 560 - 182 - shift));
     EXPECT_EQ (editor.getPatchView().getBounds(), editor.getLogView().getBounds());
     EXPECT_EQ (editor.getSaveButton().getBounds(), juce::Rectangle<int> (440 - 20 - sbw, 21, sbw, 28));
 

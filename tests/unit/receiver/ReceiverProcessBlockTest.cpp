@@ -131,6 +131,7 @@ TEST (ReceiverBlock, IdentityOfAnInstrumentWithMidiInAndOut)
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getProgramName (0), "Tessarin Pexa");
     EXPECT_EQ (p.getStatus(), ReceiverStatus::looking);
     EXPECT_EQ (p.getLinkState(), ReceiverLinkState::unlinked);
 }
