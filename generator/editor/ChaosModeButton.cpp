@@ -1,0 +1,59 @@
+#include "generator/editor/ChaosModeButton.h"
+
+#include "foundation/FontScheme.h"
+#include "foundation/KovoColourIds.h"
+#include "foundation/SchemeFonts.h"
+#include "generator/editor/IconSquare.h"
+
+ChaosModeButton::ChaosModeButton()
+{
+    setInterceptsMouseClicks (true, false);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+}
+
+ChaosModeButton::~ChaosModeButton()
+{
+    stopTimer(); // before onChange goes
+}
+
+void ChaosModeButton::setState (bool on)
+{
+    if (on == state)
+        return;
+    state = on;
+    repaint();
+}
+
+void ChaosModeButton::paint (juce::Graphics& g)
+{
+    const auto s = IconSquare::forSize (getWidth(), getHeight());
+    const float inner = juce::jmax (s.d - 2.5f, 0.0f);
+    const juce::Rectangle<float> box (s.x0 + 1.25f, s.y0 + 1.25f, inner, inner);
+    const auto fill = findColour (KovoColourIds::fillColourId);
+    g.setColour (fill);
+    g.fillRoundedRectangle (box, 0.2f * s.d);
+    g.setColour (flashing ? findColour (KovoColourIds::accentColourId) : fill);
+    g.drawRoundedRectangle (box, 0.2f * s.d, 2.5f);
+
+    g.setColour (findColour (KovoColourIds::textHeaderColourId));
+    g.setFont (makeSchemeFont (FontScheme::get().fontButton, *this));
+    g.drawText (state ? "S" : "H", juce::Rectangle<float> (s.x0, s.y0, s.d, s.d), juce::Justification::centred, false);
+}
+
+void ChaosModeButton::mouseDown (const juce::MouseEvent&)
+{
+    flashing = true;
+    repaint();
+    startTimer (flashMs);
+    state = ! state;
+    repaint();
+    if (onChange)
+        onChange (state);
+}
+
+void ChaosModeButton::timerCallback()
+{
+    flashing = false;
+    stopTimer();
+    repaint();
+}
