@@ -1,94 +1,226 @@
 #include "generator/presets/CorePresetManager.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
+#include "foundation/EmbeddedResourceSet.h"
 #include "foundation/FactoryFileSync.h"
+#include "generator/presets/PresetFile.h"
+#include "generator/processor/KovoPluginState.h"
+
+#include <algorithm>
 
 namespace core::bindings::presets
 {
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& tree) : parameters (tree)
+namespace
+{
+bool isPresetFileName (const juce::File& file)
+{
+    // Whatever the case of the extension.
+    return file.getFileExtension().equalsIgnoreCase (".xml");
+}
+
+bool onMessageThread()
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+} // namespace
+
+PresetManager::Folders PresetManager::Folders::fromDataRoot()
+{
+    Folders f;
+    f.user = filesystem::getUserPresetsFolder();
+    f.factory = filesystem::getFactoryPresetsFolder();
+    f.legacy = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
+                   .getChildFile ("Tessarin Audio")
+                   .getChildFile ("TessarinKovo");
+    f.config = filesystem::getDataRootFolder().getChildFile ("Config");
+    return f;
+}
+
+PresetManager::PresetManager()
 {
     filesystem::prepareDataFolders();
-    setPresetFolders (filesystem::getUserPresetsFolder(), filesystem::getFactoryPresetsFolder());
-    installFactoryPresets();
+    folders = Folders::fromDataRoot();
+    installFactoryPresets (getFactoryPresetResources());
     rescanPresets();
 }
 
-bool PresetManager::installFactoryPresets()
+PresetManager::PresetManager (Folders f, const EmbeddedResourceSet* factorySet) : folders (std::move (f))
 {
-    const auto config = filesystem::getDataRootFolder().getChildFile ("Config");
-    return syncFactoryFiles (getFactoryPresetResources(), factoryFolder,
-                             config.getChildFile (".factory_presets_version"), config.getChildFile (".factory_presets_manifest"));
+    if (factorySet != nullptr)
+        installFactoryPresets (*factorySet);
+    rescanPresets();
 }
 
-void PresetManager::setPresetFolders (const juce::File& user, const juce::File& factory)
+PresetManager::~PresetManager() = default;
+
+bool PresetManager::installFactoryPresets (const EmbeddedResourceSet& set)
 {
-    userFolder = user;
-    factoryFolder = factory;
+    return syncFactoryFiles (set, folders.factory, folders.config.getChildFile (".factory_presets_version"),
+                             folders.config.getChildFile (".factory_presets_manifest"));
+}
+
+void PresetManager::scanPresetFolder (juce::File folder, bool isFactory)
+{
+    if (folder.getFullPathName().isEmpty() || ! folder.exists())
+        return;
+
+    auto addFilesOf = [this, isFactory] (const juce::File& dir, const juce::String& category) {
+        for (const auto& item : juce::RangedDirectoryIterator (dir, false, "*", juce::File::findFiles))
+            if (isPresetFileName (item.getFile()))
+                entries.push_back ({ item.getFile().getFileNameWithoutExtension(), item.getFile(), isFactory, category });
+    };
+
+    addFilesOf (folder, {});
+    for (const auto& item : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
+        addFilesOf (item.getFile(), item.getFile().getFileName());
 }
 
 void PresetManager::rescanPresets()
 {
     entries.clear();
-    auto scan = [this] (const juce::File& root, bool factory) {
-        if (! root.isDirectory())
-            return;
-        for (const auto& item : juce::RangedDirectoryIterator (root, true, "*.xml", juce::File::findFiles))
-        {
-            const auto file = item.getFile();
-            entries.push_back ({ file.getFileNameWithoutExtension(),
-                                 file.getParentDirectory().getRelativePathFrom (root).replaceCharacter ('\\', '/'),
-                                 file, factory });
-        }
-    };
-    scan (factoryFolder, true);
-    scan (userFolder, false);
-    for (auto& e : entries)
-        if (e.category == ".")
-            e.category = {};
-    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) {
-        const int byCategory = a.category.compare (b.category);
-        return byCategory != 0 ? byCategory < 0 : a.name.compare (b.name) < 0;
+    scanPresetFolder (folders.factory, true);
+    scanPresetFolder (folders.user, false);
+    // Equal category and name keep factory before user, and the order of the disk stays out of it.
+    std::sort (entries.begin(), entries.end(), [] (const PresetEntry& a, const PresetEntry& b) {
+        if (const int c = a.category.compare (b.category); c != 0)
+            return c < 0;
+        if (const int n = a.name.compare (b.name); n != 0)
+            return n < 0;
+        if (a.isFactory != b.isFactory)
+            return a.isFactory;
+        return a.file.getFullPathName().compare (b.file.getFullPathName()) < 0;
     });
+}
+
+std::vector<PresetInfo> PresetManager::getPresetList() const
+{
+    std::vector<PresetInfo> list;
+    list.reserve (entries.size());
+    for (const auto& e : entries)
+        list.push_back ({ e.name, e.category, e.isFactory });
+    return list;
+}
+
+bool PresetManager::loadPresetFile (const juce::File& file)
+{
+    if (! onMessageThread())
+    {
+        jassertfalse; // presets are applied on the message thread only
+        return false;
+    }
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return false;
+
+    const auto document = PresetFile::read (file);
+    if (! applyPresetXml (document.get()))
+        return false;
+
+    setCurrentPresetFile (file);
+    rememberLastPreset();
+    if (onPresetChanged)
+        onPresetChanged();
+    return true;
 }
 
 bool PresetManager::loadPresetByName (const juce::String& name, const juce::String& category)
 {
     for (const auto& e : entries)
         if (e.name == name && (category.isEmpty() || e.category == category))
-        {
-            setCurrentPresetFile (e.file);
-            if (onPresetChanged)
-                onPresetChanged();
-            return true;
-        }
+            return loadPresetFile (e.file);
     return false;
+}
+
+bool PresetManager::loadNextPreset()
+{
+    return step (1);
+}
+
+bool PresetManager::loadPreviousPreset()
+{
+    return step (-1);
+}
+
+bool PresetManager::step (int direction)
+{
+    const int n = (int) entries.size();
+    if (n == 0)
+        return false;
+    const int i = getCurrentPresetIndex();
+    const auto category = i >= 0 ? entries[(size_t) i].category : juce::String();
+
+    int j = i >= 0 ? i : (direction > 0 ? -1 : n);
+    for (int visited = 0; visited < n; ++visited)
+    {
+        j = (j + direction + n) % n;
+        if (entries[(size_t) j].category == category)
+            return loadPresetFile (entries[(size_t) j].file);
+    }
+    return false;
+}
+
+int PresetManager::getCurrentPresetIndex() const
+{
+    if (currentFile == juce::File())
+        return -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].file == currentFile)
+            return (int) i;
+    return -1;
+}
+
+juce::String PresetManager::categoryOf (const juce::File& file) const
+{
+    const auto folder = file.getParentDirectory();
+    for (const auto& root : { folders.user, folders.factory, folders.legacy })
+    {
+        if (root.getFullPathName().isEmpty())
+            continue;
+        if (folder == root)
+            return {};
+        if (folder.isAChildOf (root))
+            return folder.getRelativePathFrom (root);
+    }
+    return folder.getFileName();
 }
 
 void PresetManager::setCurrentPresetFile (const juce::File& file)
 {
-    currentPresetFile = file;
-    currentPresetName = file.getFileNameWithoutExtension();
-    currentPresetCategory = {};
-    for (const auto& root : { userFolder, factoryFolder })
-        if (root != juce::File() && file.isAChildOf (root))
-        {
-            currentPresetCategory = file.getParentDirectory() == root
-                ? juce::String()
-                : file.getParentDirectory().getRelativePathFrom (root).replaceCharacter ('\\', '/');
-            break;
-        }
+    currentFile = file;
+    currentName = file.getFileNameWithoutExtension();
+    currentCategory = categoryOf (file);
 }
 
 void PresetManager::clearCurrentPreset()
 {
-    currentPresetFile = juce::File();
-    currentPresetName = {};
-    currentPresetCategory = {};
+    currentFile = juce::File();
+    currentName = {};
+    currentCategory = {};
 }
 
-juce::File PresetManager::getPresetFileFor (const PresetKey& key, const juce::File& folder)
+juce::File PresetManager::getPresetFileFor (const PresetKey& key, const juce::File& base)
 {
-    return key.category.isEmpty() ? folder.getChildFile (key.name + ".xml")
-                                  : folder.getChildFile (key.category).getChildFile (key.name + ".xml");
+    if (! KovoPluginState::isPlainName (key.name) || ! KovoPluginState::isPlainCategory (key.category))
+        return {};
+    const auto folder = key.category.isEmpty() ? base : base.getChildFile (key.category);
+    const auto file = folder.getChildFile (key.name + ".xml");
+    return file.isAChildOf (base) ? file : juce::File();
+}
+
+void PresetManager::currentFileMoved (const juce::File& oldFile, const juce::File& newFile)
+{
+    juce::File moved;
+    if (currentFile == juce::File() || oldFile == juce::File())
+        return;
+    if (currentFile == oldFile)
+        moved = newFile;
+    else if (currentFile.isAChildOf (oldFile))
+        moved = newFile.getChildFile (currentFile.getRelativePathFrom (oldFile));
+    else
+        return;
+
+    setCurrentPresetFile (moved);
+    rememberLastPreset();
+    if (onPresetChanged)
+        onPresetChanged();
 }
 } // namespace core::bindings::presets

@@ -1,16 +1,22 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "generator/presets/PresetEntry.h"
+#include "generator/presets/PresetInfo.h"
+
+#include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
+
+struct EmbeddedResourceSet;
 
 namespace core::bindings::presets
 {
-// Interim preset library: prepares the data folders, installs the factory presets, scans the library
-// and keeps the current-preset fields the generator core relies on. Loading a preset makes it current
-// without applying its values yet.
+// The preset library: where preset files live, the sorted list of the factory and user presets,
+// the current preset and the loads by file, by name and by stepping through a category. What a
+// preset holds is the business of the subclass. Message thread only.
 class PresetManager
 {
 public:
@@ -20,45 +26,67 @@ public:
         juce::String name;
     };
 
-    struct Entry
+    // The folders the library works in; tests pass their own.
+    struct Folders
     {
-        juce::String name;
-        juce::String category;
-        juce::File file;
-        bool factory = false;
+        juce::File user, factory, legacy;
+        juce::File config; // holds the factory install's stamp and manifest
+
+        static Folders fromDataRoot();
     };
 
-    // Prepares the user data folders, installs the factory presets and scans the library.
-    explicit PresetManager (juce::AudioProcessorValueTreeState& tree);
-    virtual ~PresetManager() = default;
+    // Prepares the user data folders, installs the embedded factory presets and scans the library.
+    PresetManager();
+    // Installs the given set into folders.factory (none for a null set) and scans; prepares nothing.
+    PresetManager (Folders folders, const EmbeddedResourceSet* factorySet);
+    virtual ~PresetManager();
 
-    bool installFactoryPresets();
+    virtual std::unique_ptr<juce::XmlElement> createPresetXml() = 0;
+    virtual bool applyPresetXml (const juce::XmlElement* preset) = 0;
+    virtual void applyRandomMix (std::vector<std::unique_ptr<juce::XmlElement>>& presets, juce::Random& random) = 0;
+    virtual void rememberLastPreset() = 0;
+
+    bool installFactoryPresets (const EmbeddedResourceSet& set);
     void rescanPresets();
+    void scanPresetFolder (juce::File folder, bool isFactory);
+    std::vector<PresetInfo> getPresetList() const;
+
+    // The loads refuse to run off the message thread.
+    bool loadPresetFile (const juce::File& file);
     bool loadPresetByName (const juce::String& name, const juce::String& category);
+    bool loadNextPreset();
+    bool loadPreviousPreset();
+
+    int getCurrentPresetIndex() const;
     void setCurrentPresetFile (const juce::File& file);
     void clearCurrentPreset();
-    static juce::File getPresetFileFor (const PresetKey& key, const juce::File& folder);
+    // base/category/name.xml (base/name.xml without a category); an empty file when the name or
+    // category could lead outside base.
+    static juce::File getPresetFileFor (const PresetKey& key, const juce::File& base);
+    void currentFileMoved (const juce::File& oldFile, const juce::File& newFile);
+    juce::File getLegacySharedRoot() const { return folders.legacy; }
 
-    juce::File getUserPresetsFolder() const { return userFolder; }
-    juce::File getFactoryPresetsFolder() const { return factoryFolder; }
-    void setPresetFolders (const juce::File& user, const juce::File& factory);
+    // The category of a file by where it lies: relative to the user, factory or legacy root, else
+    // the name of its own folder.
+    juce::String categoryOf (const juce::File& file) const;
 
-    const std::vector<Entry>& getEntries() const { return entries; }
+    juce::File getUserPresetsFolder() const { return folders.user; }
+    juce::File getFactoryPresetsFolder() const { return folders.factory; }
 
-    juce::File currentPresetFile;
-    juce::String currentPresetName;
-    juce::String currentPresetCategory;
-    bool modified = false;
-    // While set, parameter changes do not mark the current preset modified.
-    std::atomic<bool> restoring { false };
-    std::atomic<bool>& suppressModified = restoring;
     std::function<void()> onPresetChanged;
-
-protected:
-    juce::AudioProcessorValueTreeState& parameters;
+    juce::String author, description;
+    std::atomic<bool> modified { false };
+    std::vector<PresetEntry> entries;
+    juce::File currentFile;
+    juce::String currentName, currentCategory;
+    // While set, parameter changes do not mark the current preset modified (state restore).
+    std::atomic<bool> suppressModified { false };
 
 private:
-    juce::File userFolder, factoryFolder;
-    std::vector<Entry> entries;
+    bool step (int direction);
+
+    Folders folders;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };
 } // namespace core::bindings::presets

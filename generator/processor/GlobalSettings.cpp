@@ -68,7 +68,7 @@ void GlobalSettings::readInto (TessarinKovoProcessor& p, bool standalone)
 
 void GlobalSettings::loadStartupPreset (core::bindings::presets::PresetManager& presets)
 {
-    if (presets.currentPresetName.isNotEmpty())
+    if (presets.currentFile != juce::File())
         return;
     juce::String name, category;
     if (auto* file = getUserSettings())

@@ -208,8 +208,8 @@ void KovoPluginState::write (TessarinKovoProcessor& p, juce::MemoryBlock& dest)
 
     if (auto* presets = p.presetManager.get())
     {
-        set ("preset_name", presets->currentPresetName);
-        set ("preset_category", presets->currentPresetCategory);
+        set ("preset_name", presets->currentName);
+        set ("preset_category", presets->currentCategory);
         set ("preset_modified", boolText (presets->modified));
     }
 
@@ -519,7 +519,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         else
             presets->setCurrentPresetFile (userFile.existsAsFile() || ! factoryFile.existsAsFile() ? userFile : factoryFile);
         presets->modified = wasModified;
-        presets->restoring.store (true);
+        presets->suppressModified.store (true);
         if (presets->onPresetChanged)
             p.fireOnMessageThread (presets->onPresetChanged);
     }
@@ -555,7 +555,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
             if (self == nullptr)
                 return;
             if (self->presetManager != nullptr)
-                self->presetManager->restoring.store (false);
+                self->presetManager->suppressModified.store (false);
             if (self->mappingManager != nullptr)
                 self->mappingManager->restoring.store (false);
         });

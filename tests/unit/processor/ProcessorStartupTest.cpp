@@ -10,7 +10,7 @@ namespace
 {
 bool libraryHas (const PresetManager& presets, const juce::String& name, const juce::String& category)
 {
-    for (const auto& e : presets.getEntries())
+    for (const auto& e : presets.entries)
         if (e.name == name && e.category == category)
             return true;
     return false;
@@ -20,8 +20,8 @@ TEST (ProcessorStartup, StandaloneStartsWithTheInitPresetAndItsOwnClock)
 {
     auto p = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     ASSERT_NE (p->presetManager, nullptr);
-    EXPECT_EQ (p->presetManager->currentPresetName, "[Factory] Init");
-    EXPECT_EQ (p->presetManager->currentPresetCategory, "");
+    EXPECT_EQ (p->presetManager->currentName, "[Factory] Init");
+    EXPECT_EQ (p->presetManager->currentCategory, "");
     EXPECT_EQ (p->internalClockSync.load(), 0.0f);
     EXPECT_EQ (p->getLinkSender(), nullptr);
     // No sequencer on this machine: the own ports are not offered, and nothing blocks or crashes.
@@ -43,7 +43,7 @@ TEST (ProcessorStartup, StandaloneStartsWithTheInitPresetAndItsOwnClock)
 TEST (ProcessorStartup, PluginKeepsItsDefaultsAndTheDarkTheme)
 {
     auto p = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    EXPECT_TRUE (p->presetManager->currentPresetName.isEmpty());
+    EXPECT_TRUE (p->presetManager->currentName.isEmpty());
     // The library is scanned before the constructor returns.
     EXPECT_TRUE (libraryHas (*p->presetManager, "[Factory] Init", ""));
     EXPECT_TRUE (libraryHas (*p->presetManager, "A Boom", "[Factory] Complex"));

@@ -230,6 +230,6 @@ TEST (StateGlobalSettings, StartupPresetChoice)
         SCOPED_TRACE (c.label);
         writeSettings ({ { "last_preset_name", c.lastName }, { "last_preset_category", "" } });
         auto p = makeProcessor (standalone);
-        EXPECT_EQ (p->presetManager->currentPresetName, c.expected);
+        EXPECT_EQ (p->presetManager->currentName, c.expected);
     }
 }

@@ -192,8 +192,8 @@ TEST (StatePluginState, FreshInstanceGetsEveryValueBack)
         EXPECT_EQ (r->padVelocityFixed.load(), 99);
         EXPECT_EQ (r->mappingManager->getInstrumentName (2, 4), "CLAP");
         EXPECT_EQ (r->mappingManager->currentMappingName, "MyKit");
-        EXPECT_EQ (r->presetManager->currentPresetName, "Groove");
-        EXPECT_EQ (r->presetManager->currentPresetCategory, "Drums");
+        EXPECT_EQ (r->presetManager->currentName, "Groove");
+        EXPECT_EQ (r->presetManager->currentCategory, "Drums");
         EXPECT_TRUE (r->presetManager->modified) << "a saved modified flag survives the restore's parameter changes";
         EXPECT_NEAR (rawParam (*r, "chaos"), rawParam (*a, "chaos"), 1.0e-4f);
         EXPECT_EQ (themeSeen, "Light");
@@ -211,9 +211,9 @@ TEST (StatePluginState, FreshInstanceGetsEveryValueBack)
         }
 
         // The restoring flags hold until the posted reset runs.
-        EXPECT_TRUE (r->presetManager->restoring.load());
+        EXPECT_TRUE (r->presetManager->suppressModified.load());
         pumpMessages();
-        EXPECT_FALSE (r->presetManager->restoring.load());
+        EXPECT_FALSE (r->presetManager->suppressModified.load());
         EXPECT_FALSE (r->mappingManager->restoring.load());
     }
 }
@@ -356,8 +356,8 @@ TEST (StatePluginState, HostileValuesAreClampedOrCleared)
     p->mappingManager->setCurrentMappingFile (core::bindings::filesystem::getUserKitMappingsFolder().getChildFile ("Before.xml"));
     restore (*p, fixture ("hostile-names.xml"));
 
-    EXPECT_TRUE (p->presetManager->currentPresetName.isEmpty());
-    EXPECT_EQ (p->presetManager->currentPresetFile, juce::File());
+    EXPECT_TRUE (p->presetManager->currentName.isEmpty());
+    EXPECT_EQ (p->presetManager->currentFile, juce::File());
     EXPECT_TRUE (p->mappingManager->currentMappingName.isEmpty());
     EXPECT_EQ (p->mappingManager->currentMappingFile, juce::File());
     EXPECT_EQ (p->padVelocityFixed.load(), 127);
@@ -409,10 +409,10 @@ TEST (StatePluginState, RestoredPresetNamesStayInsideTheirFolder)
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
         restore (*p, block);
-        EXPECT_EQ (p->presetManager->currentPresetFile, c.expected);
+        EXPECT_EQ (p->presetManager->currentFile, c.expected);
         if (c.expected == juce::File())
         {
-            EXPECT_TRUE (p->presetManager->currentPresetName.isEmpty());
+            EXPECT_TRUE (p->presetManager->currentName.isEmpty());
         }
         const bool plain = KovoPluginState::isPlainName (c.name);
         EXPECT_EQ (p->mappingManager->currentMappingFile,
