@@ -132,7 +132,7 @@ void PickerCell::paintOutlinedSquare (juce::Graphics& g, const juce::String& tex
 
     g.setColour (selected ? accentColour : PickerOverlay::schemeColour (*this, KovoColourIds::textHeaderColourId));
     g.setFont (makeSchemeFont (FontScheme::get().fontButton, *this));
-    g.drawFittedText (text, juce::Rectangle<float> (sq.x0, 2.0f, sq.side, sq.side).toNearestInt(), juce::Justification::centred, 1);
+    g.drawFittedText (text, PickerOverlay::rnd (juce::Rectangle<float> (sq.x0, 2.0f, sq.side, sq.side)), juce::Justification::centred, 1);
 }
 
 void PickerCell::paintFadedSquare (juce::Graphics& g, const juce::String& text, bool active)
@@ -153,7 +153,27 @@ void PickerCell::paintFadedSquare (juce::Graphics& g, const juce::String& text, 
     const auto header = PickerOverlay::schemeColour (*this, KovoColourIds::textHeaderColourId);
     g.setColour (selected ? accentColour : header.withAlpha (active ? 1.0f : 0.35f));
     g.setFont (makeSchemeFont (FontScheme::get().fontButton, *this));
-    g.drawText (text, juce::Rectangle<float> (sq.x0, 2.0f, sq.side, sq.side).toNearestInt(), juce::Justification::centred, true);
+    g.drawText (text, PickerOverlay::rnd (juce::Rectangle<float> (sq.x0, 2.0f, sq.side, sq.side)), juce::Justification::centred, true);
+}
+
+PickerCell::Bands PickerCell::paintBandedBackground (juce::Graphics& g, float fillAlpha, bool outlineAlways)
+{
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+    const float unit = getScaledUnit (*this);
+    const auto fill = PickerOverlay::schemeColour (*this, KovoColourIds::fillColourId);
+
+    g.setColour (fill.withAlpha (fillAlpha));
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, unit);
+    if (outlineAlways || selected || isFlashing())
+    {
+        g.setColour (isFlashing() ? flashOutline (fill) : selected ? accentColour : fill);
+        g.drawRoundedRectangle (1.25f, 1.25f, std::max (0.0f, w - 2.5f), std::max (0.0f, h - 2.5f), unit, 2.5f);
+    }
+
+    const float top = std::min (h, 0.1f * h);
+    const float upper = std::min (h - top, 0.55f * (h - top));
+    return { { 0.0f, top, w, upper }, { 0.0f, top + upper, w, h - top - upper } };
 }
 
 void PickerCell::drawBandText (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Colour colour,
@@ -161,6 +181,6 @@ void PickerCell::drawBandText (juce::Graphics& g, const juce::String& text, cons
 {
     g.setFont (font);
     g.setColour (colour);
-    g.drawFittedText (text, band.toNearestInt(), juce::Justification::centred, 1);
+    g.drawFittedText (text, PickerOverlay::rnd (band), juce::Justification::centred, 1);
 }
 } // namespace TessarinKovo

@@ -56,6 +56,15 @@ protected:
     // Square cells faded while inactive, outlined only while selected or blinking.
     void paintFadedSquare (juce::Graphics& g, const juce::String& text, bool active);
 
+    // Cells with an upper and a lower text band: fills the cell (alpha fillAlpha), outlines it
+    // always or only while selected or blinking, and returns the two bands.
+    struct Bands
+    {
+        juce::Rectangle<float> upper;
+        juce::Rectangle<float> lower;
+    };
+    Bands paintBandedBackground (juce::Graphics& g, float fillAlpha, bool outlineAlways);
+
     // One line of fitted text, centred in a whole-pixel band.
     static void drawBandText (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Colour colour,
                               juce::Rectangle<float> band);

@@ -39,6 +39,11 @@ int PickerOverlay::rnd (double x)
     return (int) std::lround (x);
 }
 
+juce::Rectangle<int> PickerOverlay::rnd (juce::Rectangle<float> r)
+{
+    return { rnd (r.getX()), rnd (r.getY()), rnd (r.getWidth()), rnd (r.getHeight()) };
+}
+
 juce::Colour PickerOverlay::schemeColour (const juce::Component& c, int colourId)
 {
     if (c.isColourSpecified (colourId) || c.getLookAndFeel().isColourSpecified (colourId))

@@ -67,6 +67,7 @@ public:
     static juce::int64 nowMs();
     // Halves away from zero.
     static int rnd (double x);
+    static juce::Rectangle<int> rnd (juce::Rectangle<float> r);
     // A scheme colour through the look-and-feel, or the Dark palette's before any scheme is applied.
     static juce::Colour schemeColour (const juce::Component& c, int colourId);
     juce::Colour schemeColour (int colourId) const { return schemeColour (*this, colourId); }

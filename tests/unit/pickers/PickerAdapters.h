@@ -4,6 +4,7 @@
 #include "PickerFixture.h"
 #include "generator/tabs/pickers/ClockPickerOverlay.h"
 #include "generator/tabs/pickers/PatternValuePickerOverlay.h"
+#include "generator/tabs/pickers/ShapeOverlay.h"
 #include <limits>
 
 namespace pickers_test
@@ -42,5 +43,20 @@ struct ClockPicker
     static TessarinKovo::PickerCell& otherCell (Picker& p) { return *findCell (p.cells, 13); }
     static constexpr int otherValue = 13;
     static TessarinKovo::PickerCell& selectedCell (Picker& p) { return *findCell (p.cells, 11); }
+};
+struct ShapePicker
+{
+    using Picker = TessarinKovo::ShapeOverlay;
+    static constexpr const char* name = "shape";
+    static constexpr int columnX = 300;
+
+    static void configure (Picker&) {}
+    static void open (Picker& p, CellColumn& column, int row, std::shared_ptr<PickLog> log)
+    {
+        p.show (&column[row], &column[0], accent, 4, recordInto (log), column.all(), &column[5]);
+    }
+    static TessarinKovo::PickerCell& otherCell (Picker& p) { return *p.findCell (12); }
+    static constexpr int otherValue = 12;
+    static TessarinKovo::PickerCell& selectedCell (Picker& p) { return *p.findCell (4); }
 };
 } // namespace pickers_test

@@ -49,7 +49,7 @@ struct PickerProtocol : ::testing::Test
     }
 };
 
-using Pickers = ::testing::Types<PatternPicker, ClockPicker>;
+using Pickers = ::testing::Types<PatternPicker, ClockPicker, ShapePicker>;
 
 struct PickerNames
 {
