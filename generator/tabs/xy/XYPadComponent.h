@@ -1,0 +1,76 @@
+#pragma once
+
+#include "generator/tabs/xy/XYRipplesAnimation.h"
+#include "generator/tabs/xy/XYSpheresAnimation.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <functional>
+#include <memory>
+
+// The square XY MAP pad: clicking and dragging sets the two map position parameters (0..255),
+// a round cursor shows the position, and one of two animations runs behind it (1 ripples,
+// 2 spheres on the pad's own OpenGL context, anything else none). The editor lays it out, picks
+// the mode, marks it covered by overlays and feeds it the played hits.
+class XYPadComponent : public juce::Component, public juce::Timer
+{
+public:
+    static constexpr int sphereTimerMs = 33;
+    static constexpr juce::int64 rippleIntervalMs = 100;
+    // How long an attached context may have its window without ever building its program before
+    // the pad counts OpenGL as unavailable (no context could be made).
+    static constexpr double contextGraceMs = 5000.0;
+
+    XYPadComponent (juce::RangedAudioParameter& xParameter, juce::RangedAudioParameter& yParameter,
+                    juce::AudioProcessorValueTreeState& parameters);
+    ~XYPadComponent() override;
+
+    void setAnimationMode (int mode);
+    void attachOpenGL();
+    void detachOpenGL();
+    void pushSphereColours();
+    // Maps a position in pad pixels to the two parameter values, each as part of a gesture.
+    void setValuesFromPosition (juce::Point<float> position);
+
+    // Normalised 0..1 position a pad pixel stands for on each axis (Y up); 0.5 on an axis no larger
+    // than the cursor's diameter.
+    juce::Point<float> normalisedPosition (juce::Point<float> position) const;
+    // Where the cursor is drawn for the current values.
+    juce::Point<float> cursorCentre() const;
+    // The OpenGL scene draws the background and cursor.
+    bool spheresShowing() const;
+
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void timerCallback() override;
+
+    std::function<bool()> isTransportPlaying;
+    std::unique_ptr<XYRipplesAnimation> ripples;
+    std::unique_ptr<XYSpheresAnimation> spheres;
+    std::unique_ptr<juce::ParameterAttachment> xAttachment, yAttachment;
+    float xValue = 128.0f, yValue = 128.0f;
+    float cursorRadius = 8.0f;
+    juce::uint64 lastRippleMs = 0;
+    juce::OpenGLContext openGLContext;
+    bool openGLAttached = false;
+    bool lastSpheresReady = false;
+    bool spheresWanted = false;
+    bool occluded = false;
+    // Raised for the pad's life once a context or its program could not be built: the pad keeps
+    // its 2D look and never attaches again.
+    bool openGLUnavailable = false;
+
+private:
+    void pushPosition();
+    void checkOpenGLFailure();
+    float cornerRadius() const;
+
+    double contextWindowSinceMs = -1.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYPadComponent)
+};

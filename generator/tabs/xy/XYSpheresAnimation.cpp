@@ -1,0 +1,314 @@
+#include "generator/tabs/xy/XYSpheresAnimation.h"
+
+#include <cmath>
+
+using namespace juce::gl;
+
+const char* const XYSpheresAnimation::vertexShaderSource = R"(#version 150
+in vec3 position;
+uniform mat4 projection;
+uniform mat4 model;
+uniform float pointSize;
+void main()
+{
+    vec4 p = projection * model * vec4 (position, 1.0);
+    gl_Position = p;
+    gl_PointSize = pointSize / max (p.w, 0.1);
+}
+)";
+
+const char* const XYSpheresAnimation::fragmentShaderSource = R"(#version 150
+uniform sampler2D glowTex;
+uniform vec4 color;
+out vec4 fragColor;
+void main()
+{
+    float a = texture (glowTex, gl_PointCoord).a;
+    fragColor = vec4 (color.rgb * a * color.a, a * color.a);
+}
+)";
+
+namespace
+{
+constexpr float viewHalfHeight = 0.346f;
+constexpr float sceneDepth = 6.75f;
+
+juce::Image makeGlowImage()
+{
+    juce::Image image (juce::Image::ARGB, 64, 64, true);
+    juce::Graphics g (image);
+    juce::ColourGradient gradient (juce::Colour (0xf2ffffff), 32.0f, 32.0f, juce::Colour (0x00000000), 64.0f, 32.0f, true);
+    gradient.addColour (0.4, juce::Colour (0x66ffffff));
+    g.setGradientFill (gradient);
+    g.fillAll();
+    return image;
+}
+
+void setColourUniform (juce::OpenGLShaderProgram& program, juce::uint32 argb)
+{
+    const juce::Colour c (argb);
+    program.setUniform ("color", c.getRed() / 255.0f, c.getGreen() / 255.0f, c.getBlue() / 255.0f, 1.0f);
+}
+} // namespace
+
+XYSpheresAnimation::XYSpheresAnimation()
+{
+    for (auto& c : channelColours)
+        c.store (0xff5f9fec);
+    for (auto& p : channelPulse)
+        p.store (-1.0f);
+    channelSize.fill (1.0f);
+    channelLevel.fill (1.0f);
+
+    float points[numChannels * 3];
+    makeSpherePoints (points, numChannels);
+    for (int c = 0; c < numChannels; ++c)
+        anchors[(size_t) c] = { points[c * 3], points[c * 3 + 1], points[c * 3 + 2] };
+}
+
+XYSpheresAnimation::~XYSpheresAnimation()
+{
+    // The context that owns them is gone by now: deleting them here would call into a dead context.
+    // openGLContextClosing has normally freed both already.
+    if (program != nullptr)
+        program.release();
+    if (glowTexture != nullptr)
+        glowTexture.release();
+}
+
+void XYSpheresAnimation::pulseChannel (int channel, juce::uint8 velocity)
+{
+    if (channel < 0 || channel >= numChannels)
+        return;
+
+    channelPulse[(size_t) channel].exchange (2.0f + 1.4f * (float) velocity / 127.0f);
+}
+
+void XYSpheresAnimation::makeSpherePoints (float* out, int n)
+{
+    if (n <= 0 || out == nullptr)
+        return;
+
+    const auto spiral = std::sqrt ((double) n * juce::MathConstants<double>::pi);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto phi = std::acos (2.0 * i / n - 1.0);
+        const auto theta = spiral * phi;
+        out[i * 3] = (float) (std::cos (theta) * std::sin (phi));
+        out[i * 3 + 1] = (float) (std::sin (theta) * std::sin (phi));
+        out[i * 3 + 2] = (float) std::cos (phi);
+    }
+}
+
+XYSpheresAnimation::Matrix XYSpheresAnimation::multiplyMatrices (const Matrix& left, const Matrix& right)
+{
+    Matrix result {};
+
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += left[(size_t) (k * 4 + row)] * right[(size_t) (column * 4 + k)];
+            result[(size_t) (column * 4 + row)] = sum;
+        }
+
+    return result;
+}
+
+XYSpheresAnimation::Matrix XYSpheresAnimation::rotationMatrix (float a, float b, float c)
+{
+    const auto ca = std::cos (a), sa = std::sin (a);
+    const auto cb = std::cos (b), sb = std::sin (b);
+    const auto cc = std::cos (c), sc = std::sin (c);
+
+    return { cb * cc + sb * sa * sc, ca * sc, cb * sa * sc - sb * cc, 0.0f,
+             sb * sa * cc - cb * sc, ca * cc, cb * sa * cc + sb * sc, 0.0f,
+             sb * ca,                -sa,     cb * ca,                0.0f,
+             0.0f,                   0.0f,    0.0f,                   1.0f };
+}
+
+XYSpheresAnimation::Matrix XYSpheresAnimation::translation (float x, float y, float z)
+{
+    return { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, x, y, z, 1.0f };
+}
+
+XYSpheresAnimation::Matrix XYSpheresAnimation::scaling (float s)
+{
+    return { s, 0.0f, 0.0f, 0.0f, 0.0f, s, 0.0f, 0.0f, 0.0f, 0.0f, s, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f };
+}
+
+XYSpheresAnimation::Matrix XYSpheresAnimation::frustum (float l, float r, float b, float t, float n, float f)
+{
+    return { 2.0f * n / (r - l), 0.0f, 0.0f, 0.0f,
+             0.0f, 2.0f * n / (t - b), 0.0f, 0.0f,
+             (r + l) / (r - l), (t + b) / (t - b), -(f + n) / (f - n), -1.0f,
+             0.0f, 0.0f, -2.0f * f * n / (f - n), 0.0f };
+}
+
+bool XYSpheresAnimation::advanceFrame (int width, int height, float renderingScale, Frame& frame)
+{
+    if (! enabled.load() || width <= 0 || height <= 0)
+        return false;
+
+    const auto aspect = (float) width / (float) height;
+    frame.projection = frustum (-viewHalfHeight * aspect, viewHalfHeight * aspect, -viewHalfHeight, viewHalfHeight, 1.0f, 100.0f);
+    frame.pointSize = 14.0f * renderingScale;
+
+    const auto x = posX.load();
+    const auto y = posY.load();
+
+    if (playing.load())
+    {
+        groupAngleY += 0.004f + 0.06f * (x - 0.5f);
+        groupAngleX += 0.06f * (y - 0.5f);
+    }
+
+    const auto group = multiplyMatrices (translation (0.0f, 0.0f, -sceneDepth), rotationMatrix (groupAngleX, groupAngleY, 0.0f));
+
+    for (size_t c = 0; c < (size_t) numChannels; ++c)
+    {
+        const auto pulse = channelPulse[c].exchange (-1.0f);
+        if (pulse > 0.0f)
+            channelLevel[c] = pulse;
+
+        channelLevel[c] += (1.0f - channelLevel[c]) * 0.075f;
+        channelSize[c] += (channelLevel[c] - channelSize[c]) * 0.1f;
+
+        const auto& a = anchors[c];
+        frame.channelModels[c] = multiplyMatrices (multiplyMatrices (group, translation (1.6f * a[0], 1.6f * a[1], 1.6f * a[2])),
+                                                   scaling (0.29f * channelSize[c]));
+        frame.channelColours[c] = channelColours[c].load();
+    }
+
+    cursorAngleY += 0.0035f;
+    cursorAngleX += 0.00455f;
+    cursorAngleZ += 0.00245f;
+
+    const auto reach = viewHalfHeight * sceneDepth;
+    frame.cursorModel = multiplyMatrices (multiplyMatrices (translation ((2.0f * x - 1.0f) * aspect * reach, (2.0f * y - 1.0f) * reach, -sceneDepth),
+                                                            rotationMatrix (cursorAngleX, cursorAngleY, cursorAngleZ)),
+                                          scaling (0.32f));
+    frame.cursorColour = accentColour.load();
+    return true;
+}
+
+void XYSpheresAnimation::newOpenGLContextCreated()
+{
+    program.reset();
+    program = std::make_unique<juce::OpenGLShaderProgram> (*juce::OpenGLContext::getCurrentContext());
+
+    if (! program->addVertexShader (vertexShaderSource) || ! program->addFragmentShader (fragmentShaderSource) || ! program->link())
+    {
+        program.reset();
+        ready.store (false);
+        buildFailed.store (true);
+        return;
+    }
+
+    positionAttribute = glGetAttribLocation (program->getProgramID(), "position");
+
+    std::array<float, pointsPerSphere * 3> points;
+    makeSpherePoints (points.data(), pointsPerSphere);
+
+    const auto buildSphere = [this, &points] (juce::uint32& vertexArray, juce::uint32& vertexBuffer) {
+        glGenVertexArrays (1, &vertexArray);
+        glBindVertexArray (vertexArray);
+        glGenBuffers (1, &vertexBuffer);
+        glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
+        glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) sizeof (points), points.data(), GL_STATIC_DRAW);
+
+        if (positionAttribute >= 0)
+        {
+            glVertexAttribPointer ((GLuint) positionAttribute, 3, GL_FLOAT, GL_FALSE, 3 * sizeof (float), nullptr);
+            glEnableVertexAttribArray ((GLuint) positionAttribute);
+        }
+
+        glBindVertexArray (0);
+    };
+
+    buildSphere (vertexArray0, vertexBuffer0);
+    buildSphere (vertexArray1, vertexBuffer1);
+
+    glowTexture = std::make_unique<juce::OpenGLTexture>();
+    glowTexture->loadImage (makeGlowImage());
+
+    buildFailed.store (false);
+    ready.store (true);
+}
+
+void XYSpheresAnimation::clearToBackground (int width, int height)
+{
+    const juce::Colour background (backgroundColour.load());
+    glViewport (0, 0, width, height);
+    glClearColor (background.getFloatRed(), background.getFloatGreen(), background.getFloatBlue(), background.getFloatAlpha());
+    glClear (GL_COLOR_BUFFER_BIT);
+}
+
+void XYSpheresAnimation::renderOpenGL()
+{
+    if (pad == nullptr || context == nullptr)
+        return;
+
+    const auto scale = (float) context->getRenderingScale();
+    const auto width = juce::roundToInt ((float) pad->getWidth() * scale);
+    const auto height = juce::roundToInt ((float) pad->getHeight() * scale);
+
+    if (width <= 0 || height <= 0)
+        return;
+
+    clearToBackground (width, height);
+
+    Frame frame;
+
+    if (program == nullptr || ! advanceFrame (width, height, scale, frame))
+        return;
+
+    glEnable (GL_PROGRAM_POINT_SIZE);
+    glEnable (GL_BLEND);
+    glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable (GL_DEPTH_TEST);
+    program->use();
+
+    program->setUniformMat4 ("projection", frame.projection.data(), 1, GL_FALSE);
+    program->setUniform ("pointSize", frame.pointSize);
+    glActiveTexture (GL_TEXTURE0);
+    if (glowTexture != nullptr)
+        glowTexture->bind();
+    program->setUniform ("glowTex", (GLint) 0);
+
+    glBindVertexArray (vertexArray0);
+    for (size_t c = 0; c < (size_t) numChannels; ++c)
+    {
+        program->setUniformMat4 ("model", frame.channelModels[c].data(), 1, GL_FALSE);
+        setColourUniform (*program, frame.channelColours[c]);
+        glDrawArrays (GL_POINTS, 0, pointsPerSphere);
+    }
+    glBindVertexArray (0);
+
+    program->setUniformMat4 ("model", frame.cursorModel.data(), 1, GL_FALSE);
+    setColourUniform (*program, frame.cursorColour);
+    glBindVertexArray (vertexArray1);
+    glDrawArrays (GL_POINTS, 0, pointsPerSphere);
+    glBindVertexArray (0);
+}
+
+void XYSpheresAnimation::openGLContextClosing()
+{
+    ready.store (false);
+    program.reset();
+    glowTexture.reset();
+
+    const auto releaseSphere = [] (juce::uint32& vertexArray, juce::uint32& vertexBuffer) {
+        if (vertexBuffer != 0)
+            glDeleteBuffers (1, &vertexBuffer);
+        if (vertexArray != 0)
+            glDeleteVertexArrays (1, &vertexArray);
+        vertexBuffer = 0;
+        vertexArray = 0;
+    };
+
+    releaseSphere (vertexArray0, vertexBuffer0);
+    releaseSphere (vertexArray1, vertexBuffer1);
+}
