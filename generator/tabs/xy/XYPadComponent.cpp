@@ -3,6 +3,7 @@
 #include "foundation/GuiScale.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/WidgetClock.h"
+#include "generator/tabs/xy/OpenGLDisplayProbe.h"
 
 #include <cmath>
 
@@ -204,6 +205,13 @@ void XYPadComponent::attachOpenGL()
 {
     if (openGLAttached || openGLUnavailable)
         return;
+
+    if (! OpenGLDisplayProbe::hasFrameBufferConfigs())
+    {
+        openGLUnavailable = true;
+        repaint();
+        return;
+    }
 
     pushSphereColours();
     if (spheres != nullptr)

@@ -2,6 +2,7 @@
 
 #include "foundation/ColorScheme.h"
 #include "foundation/KovoLookAndFeel.h"
+#include "generator/tabs/xy/OpenGLDisplayProbe.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "support/ParameterTreeHost.h"
 
@@ -15,12 +16,18 @@ struct XYPadRig
 {
     explicit XYPadRig (int width = 290, int height = 290)
     {
+        // No window here, so the context never gets far enough to need the display.
+        OpenGLDisplayProbe::setAnswerSource ([this] { return displayHasOpenGL; });
         applySchemeToLookAndFeel (lookAndFeel, scheme);
         pad.setLookAndFeel (&lookAndFeel);
         pad.setSize (width, height);
     }
 
-    ~XYPadRig() { pad.setLookAndFeel (nullptr); }
+    ~XYPadRig()
+    {
+        pad.setLookAndFeel (nullptr);
+        OpenGLDisplayProbe::setAnswerSource (nullptr);
+    }
 
     XYRipplesAnimation& ripples() { return *pad.ripples; }
     XYSpheresAnimation& spheres() { return *pad.spheres; }
@@ -36,6 +43,7 @@ struct XYPadRig
         return image;
     }
 
+    bool displayHasOpenGL = true;
     ColorScheme scheme = ColorScheme::builtInDark();
     KovoLookAndFeel lookAndFeel;
     GeneratorParameterTree parameters;

@@ -196,6 +196,21 @@ TEST (XYPad, AFailedProgramDetachesForGoodAndKeepsTheMode)
     EXPECT_FALSE (rig.pad.openGLAttached);
 }
 
+TEST (XYPad, ADisplayWithoutOpenGLNeverGetsAContext)
+{
+    XYPadRig rig;
+    rig.displayHasOpenGL = false;
+    rig.pad.setAnimationMode (2);
+    EXPECT_FALSE (rig.pad.openGLAttached);
+    EXPECT_TRUE (rig.pad.openGLUnavailable);
+    EXPECT_TRUE (rig.pad.isTimerRunning());
+
+    rig.displayHasOpenGL = true;
+    rig.pad.attachOpenGL();
+    EXPECT_FALSE (rig.pad.openGLAttached);
+    EXPECT_EQ (rig.render().getPixelAt (200, 200), rig.scheme.colour (ColorScheme::Background));
+}
+
 TEST (XYPad, PaintsBackgroundBorderAndCursorWithoutTheScene)
 {
     XYPadRig rig;
