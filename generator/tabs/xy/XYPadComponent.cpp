@@ -42,6 +42,7 @@ XYPadComponent::XYPadComponent (juce::RangedAudioParameter& xParameter, juce::Ra
     yAttachment->sendInitialUpdate();
 
     ripples = std::make_unique<XYRipplesAnimation> (parameters);
+    ripples->covered = &occluded;
     addAndMakeVisible (*ripples);
 
     spheres = std::make_unique<XYSpheresAnimation>();

@@ -1,7 +1,6 @@
 #include "generator/tabs/xy/XYRipplesAnimation.h"
 
 #include "foundation/GuiScale.h"
-#include "generator/tabs/xy/XYPadComponent.h"
 #include "foundation/KovoColourIds.h"
 #include "generator/processor/TessarinKovoParameters.h"
 
@@ -55,8 +54,7 @@ XYRipplesAnimation::~XYRipplesAnimation()
 
 bool XYRipplesAnimation::paused() const
 {
-    auto* pad = dynamic_cast<const XYPadComponent*> (getParentComponent());
-    return pad != nullptr && pad->occluded;
+    return covered != nullptr && *covered;
 }
 
 bool XYRipplesAnimation::accepting() const

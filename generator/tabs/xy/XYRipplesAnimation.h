@@ -63,9 +63,11 @@ public:
     float baseSize = 12.5f;
     bool enabled = true;
     std::array<int, numChannels> laneOfChannel { 0, 1, 2, 3, 4, 5 };
+    // The owner's flag for an overlay over the layer: while it is set nothing ages and no mark is
+    // added.
+    const bool* covered = nullptr;
 
 private:
-    // While an overlay covers the pad nothing ages and no mark is added.
     bool paused() const;
     bool accepting() const;
     Ripple& takeRipple();

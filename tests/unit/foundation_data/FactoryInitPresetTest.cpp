@@ -1,5 +1,6 @@
 #include "foundation/EmbeddedResourceSet.h"
 #include "generator/processor/TessarinKovoParameters.h"
+#include "support/ParameterTreeHost.h"
 
 #include <gtest/gtest.h>
 
@@ -8,28 +9,6 @@
 
 namespace
 {
-// Just enough of a processor to own the generator's parameter tree.
-class ParameterHost : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 bool isKitScoped (const juce::String& id)
 {
     return (id.startsWith ("kit") && id.endsWith ("_length")) || id.endsWith ("_note_off")
@@ -102,7 +81,7 @@ juce::String defaultText (juce::RangedAudioParameter& p)
 
 TEST (FoundationDataInitPreset, HoldsEveryPresetParameterAtItsDefaultInWriterOrder)
 {
-    ParameterHost host;
+    ParameterTreeHost host;
     juce::AudioProcessorValueTreeState tree (host, nullptr, "TessarinKovo", TessarinKovoParameters::createLayout());
 
     juce::StringArray expectedIds, expectedValues;
@@ -188,7 +167,7 @@ bool isLegalText (juce::RangedAudioParameter& p, const juce::String& text)
 
 TEST (FoundationDataInitPreset, EveryFactoryPresetStoresLegalValues)
 {
-    ParameterHost host;
+    ParameterTreeHost host;
     juce::AudioProcessorValueTreeState tree (host, nullptr, "TessarinKovo", TessarinKovoParameters::createLayout());
 
     std::map<juce::String, juce::RangedAudioParameter*> byFileId;

@@ -1,6 +1,7 @@
 #include "foundation/FontScheme.h"
 #include "foundation/GuiScale.h"
 #include "foundation/SchemeFonts.h"
+#include "support/ParameterTreeHost.h"
 
 #include <TessarinResources.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -9,27 +10,6 @@
 
 namespace
 {
-struct SilentProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "silent"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 // An editor shaped like the generator's: a root content component with the root ID, a label
 // inside it and a pop-up attached beside it.
 struct EditorFixture
@@ -53,7 +33,7 @@ struct EditorFixture
 
     ~EditorFixture() { editor.removeAllChildren(); }
 
-    SilentProcessor processor;
+    ParameterTreeHost processor;
     Editor editor { processor };
     juce::Component root, inside, deepInside, popup, insidePopup;
 };
