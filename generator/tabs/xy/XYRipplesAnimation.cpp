@@ -117,7 +117,7 @@ juce::Point<float> XYRipplesAnimation::hitPosition (int channel, double beatPosi
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
     const auto fraction = stepFraction (channel, beatPosition);
-    const auto lane = laneOfChannel[(size_t) juce::jlimit (0, numChannels - 1, channel)];
+    const auto lane = laneOfChannel[(size_t) channel];
 
     if (lane < 3)
         return { 0.08f * w + (w - 0.16f * w) * fraction, (float) (lane + 1) * 0.25f * h };

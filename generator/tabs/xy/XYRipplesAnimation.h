@@ -46,12 +46,6 @@ public:
     // Channel 0..5 (others are ignored), velocity 0..127, beat position in quarter notes.
     void spawnHit (int channel, juce::uint8 velocity, double beatPosition);
 
-    // Where spawnHit places a channel's mark at a beat position, in layer pixels.
-    juce::Point<float> hitPosition (int channel, double beatPosition) const;
-    // Loop step of a beat position as a 0..1 fraction: the channel's Euclidean loop while its blend
-    // is above 0, else a 16-step bar.
-    float stepFraction (int channel, double beatPosition) const;
-
     void paint (juce::Graphics& g) override;
     void timerCallback() override;
 
@@ -68,6 +62,11 @@ public:
     const bool* covered = nullptr;
 
 private:
+    // Where spawnHit places a channel's mark at a beat position, in layer pixels.
+    juce::Point<float> hitPosition (int channel, double beatPosition) const;
+    // Loop step of a beat position as a 0..1 fraction: the channel's Euclidean loop while its blend
+    // is above 0, else a 16-step bar.
+    float stepFraction (int channel, double beatPosition) const;
     bool paused() const;
     bool accepting() const;
     Ripple& takeRipple();
