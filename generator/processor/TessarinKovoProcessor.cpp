@@ -1,5 +1,8 @@
 #include "generator/processor/TessarinKovoProcessor.h"
 
+#include "core/bindings/filesystem/DataRoot.h"
+#include "core/bindings/update/UpdateCheck.h"
+#include "generator/editor/KovoWebAddresses.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/HarmonicGenerator.h"
 #include "generator/engine/NoteDestination.h"
@@ -256,6 +259,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
 
 TessarinKovoProcessor::~TessarinKovoProcessor()
 {
+    updateCheck.reset(); // aborts a running request and joins its thread
     if (virtualPorts != nullptr)
         virtualPorts->close(); // its worker is joined before anything else goes
     activityPump->stopTimer();
@@ -1371,6 +1375,21 @@ void TessarinKovoProcessor::fireOnMessageThread (std::function<void()> fn)
 }
 
 //==============================================================================
+core::bindings::update::UpdateCheck* TessarinKovoProcessor::checkForUpdates()
+{
+    if (updateCheck == nullptr)
+    {
+        core::bindings::update::UpdateCheckConfig config;
+        config.manifestUrl = KovoWebAddresses::updateManifest();
+        config.currentVersion = "2.0.0";
+        config.wrapperType = wrapperType;
+        config.isClap = isClapBuild();
+        config.configFolder = core::bindings::filesystem::getDataRootFolder().getChildFile ("Config");
+        updateCheck = std::make_unique<core::bindings::update::UpdateCheck> (config);
+    }
+    return updateCheck.get();
+}
+
 juce::AudioProcessorEditor* TessarinKovoProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);

@@ -34,6 +34,11 @@ class HarmonicDeviceWatcher;
 class ReceiverRemovalWatcher;
 class GlobalSettings;
 
+namespace core::bindings::update
+{
+class UpdateCheck;
+}
+
 // The generator's audio processor: owns the parameter tree, the engines, the note scheduler and its
 // sink, and runs one processing block per audio callback. The same class serves the standalone
 // program and the plug-ins; what differs is decided at run time from the wrapper type.
@@ -332,6 +337,10 @@ public:
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<MidiMappingManager> mappingManager;
 
+    // Message thread. The update check, made on the first call (its state files read, nothing
+    // started); kept until the processor goes.
+    core::bindings::update::UpdateCheck* checkForUpdates();
+
     // The per-user settings file; the editor, tabs and preset manager write their keys through it.
     GlobalSettings& getGlobalSettings() { return *globalSettings; }
     static int readLegacyParamValue (const juce::ValueTree& state, const juce::String& key, int fallback);
@@ -348,6 +357,7 @@ private:
     std::atomic<bool> processingStarted { false };
     std::atomic<bool> linkThreadStarted { false }; // restore and first block race to start the link
     std::unique_ptr<GlobalSettings> globalSettings;
+    std::unique_ptr<core::bindings::update::UpdateCheck> updateCheck;
     friend class KovoPluginState;
 
     class ActivityPump;

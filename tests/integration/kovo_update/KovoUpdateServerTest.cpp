@@ -1,0 +1,286 @@
+// The update check against a local HTTP server on 127.0.0.1 named in "update-check-url.txt".
+#include "support/LocalHttpServer.h"
+#include "unit/processor/ProcessorTestHost.h"
+
+#include "core/bindings/filesystem/DataRoot.h"
+#include "core/bindings/update/UpdateCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace core::bindings::update;
+
+namespace
+{
+juce::String manifestJson (const juce::String& version, const juce::String& url = "https://downloads.test/kovo",
+                           bool critical = false)
+{
+    return "{\"version\": \"" + version + "\", \"url\": \"" + url + "\", \"enabled\": true, \"critical\": "
+           + (critical ? "true" : "false") + ", \"min_version\": \"\"}";
+}
+
+struct ServerFixture
+{
+    ServerFixture()
+    {
+        EXPECT_TRUE (server.start());
+        folder = dir.getFile().getChildFile ("Config");
+        folder.createDirectory();
+        folder.getChildFile ("update-check-url.txt").replaceWithText (server.urlFor ("/manifest.json") + "\n");
+    }
+
+    UpdateCheckConfig config() const
+    {
+        UpdateCheckConfig c;
+        c.wrapperType = juce::AudioProcessor::wrapperType_VST3;
+        c.configFolder = folder;
+        return c;
+    }
+
+    std::unique_ptr<UpdateCheck> makeCheck()
+    {
+        auto check = std::make_unique<UpdateCheck> (config());
+        check->onResult = [this] (const UpdateCheckResult& r) { results.push_back (r); };
+        return check;
+    }
+
+    // Runs one check and pumps the message loop until its thread ended and its posts ran.
+    void runCheck (UpdateCheck& check, int maxMs = 5000)
+    {
+        check.timerCallback();
+        const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
+        while (check.isThreadRunning() && juce::Time::getMillisecondCounter() < until)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+
+    void writeLastCheck (juce::int64 ms, const juce::String& version = "2.0.0")
+    {
+        folder.getChildFile ("update-check.json")
+            .replaceWithText ("{\"last_check_ms\": " + juce::String (ms) + ", \"version\": \"" + version
+                              + "\", \"url\": \"https://downloads.test/kovo\", \"enabled\": true}");
+    }
+
+    juce::var marker() const { return juce::JSON::parse (folder.getChildFile ("install-marker.json").loadFileAsString()); }
+
+    LocalHttpServer server;
+    juce::TemporaryFile dir;
+    juce::File folder;
+    std::vector<UpdateCheckResult> results;
+};
+
+double millisecondsToDestroy (std::unique_ptr<UpdateCheck>& check)
+{
+    const auto start = std::chrono::steady_clock::now();
+    check.reset();
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+TEST (KovoUpdateServer, NewerVersionIsReportedStoredAndTheFirstRunFlagSentOnce)
+{
+    ServerFixture f;
+    f.server.body = manifestJson ("2.1.0");
+    auto check = f.makeCheck();
+    f.runCheck (*check);
+
+    ASSERT_EQ (f.results.size(), 1u);
+    EXPECT_TRUE (f.results[0].updateAvailable);
+    EXPECT_EQ (f.results[0].version, "2.1");
+    EXPECT_TRUE (check->shouldShowIndicator());
+    ASSERT_EQ (f.server.requests().size(), 1);
+    EXPECT_EQ (f.server.requests()[0], "GET /manifest.json?v=2.0&os=linux&p=vst3&f=1 HTTP/1.1");
+    EXPECT_TRUE ((bool) f.marker().getProperty ("install_flag_sent", false));
+    EXPECT_FALSE (check->installFlagPending);
+    EXPECT_FALSE (check->installFlagClaimed);
+    const auto state = juce::JSON::parse (f.folder.getChildFile ("update-check.json").loadFileAsString());
+    EXPECT_EQ (state.getProperty ("version", {}).toString(), "2.1.0");
+    EXPECT_NEAR ((double) (juce::int64) state.getProperty ("last_check_ms", 0), (double) juce::Time::currentTimeMillis(), 10000.0);
+
+    // An update is known, so the next tick asks again at once, now without the flag.
+    f.runCheck (*check);
+    ASSERT_EQ (f.server.requests().size(), 2);
+    EXPECT_EQ (f.server.requests()[1], "GET /manifest.json?v=2.0&os=linux&p=vst3 HTTP/1.1");
+}
+
+TEST (KovoUpdateServer, EqualOrOlderVersionsShowNothing)
+{
+    for (const char* version : { "2.0.0", "2.0.9", "1.9.9" })
+    {
+        ServerFixture f;
+        f.server.body = manifestJson (version);
+        auto check = f.makeCheck();
+        f.runCheck (*check);
+        ASSERT_EQ (f.results.size(), 1u) << version;
+        EXPECT_FALSE (f.results[0].updateAvailable) << version;
+        EXPECT_FALSE (check->shouldShowIndicator()) << version;
+    }
+}
+
+TEST (KovoUpdateServer, CriticalAcknowledgementReachesEveryCheckOfTheProcess)
+{
+    ServerFixture f;
+    f.server.body = manifestJson ("2.2.0", "https://downloads.test/kovo", true);
+    auto first = f.makeCheck();
+    auto second = f.makeCheck();
+    f.runCheck (*first);
+    f.runCheck (*second);
+    EXPECT_TRUE (first->shouldShowIndicator());
+    EXPECT_TRUE (second->shouldShowIndicator());
+    f.results.clear();
+
+    first->acknowledgeUpdate();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_FALSE (first->shouldShowIndicator());
+    EXPECT_FALSE (second->shouldShowIndicator());
+    EXPECT_EQ (f.results.size(), 2u); // each check reported the change
+}
+
+TEST (KovoUpdateServer, BrokenRepliesChangeNothingAndReleaseTheFirstRunClaim)
+{
+    struct Case { const char* what; int status; juce::String body; };
+    juce::String huge = "{\"version\": \"9.0\", \"url\": \"https://downloads.test/kovo\", \"enabled\": true, \"pad\": \"";
+    huge << juce::String::repeatedString ("x", 70000) << "\"}";
+    const Case cases[] = {
+        { "not json", 200, "<html>update</html>" },
+        { "no version", 200, "{\"url\": \"https://downloads.test/kovo\", \"enabled\": true}" },
+        { "empty body", 200, "" },
+        { "error status", 500, manifestJson ("2.5.0") },
+        { "larger than 64 KiB", 200, huge },
+    };
+    for (const auto& c : cases)
+    {
+        ServerFixture f;
+        f.server.status = c.status;
+        f.server.body = c.body;
+        auto check = f.makeCheck();
+        f.runCheck (*check);
+        EXPECT_EQ (f.server.requests().size(), 1) << c.what;
+        EXPECT_TRUE (f.results.empty()) << c.what;
+        EXPECT_FALSE (check->manifest.has_value()) << c.what;
+        EXPECT_EQ (check->lastCheckMs, 0) << c.what;
+        EXPECT_FALSE (f.folder.getChildFile ("update-check.json").exists()) << c.what;
+        EXPECT_TRUE (check->installFlagPending) << c.what;
+        EXPECT_FALSE (check->installFlagClaimed) << c.what;
+        EXPECT_FALSE ((bool) f.marker().getProperty ("install_flag_sent", true)) << c.what;
+
+        // A failed check leaves the time alone, so the next tick asks again, again with the flag.
+        f.server.status = 200;
+        f.server.body = manifestJson ("2.1.0");
+        f.runCheck (*check);
+        EXPECT_TRUE (f.server.requests()[1].contains ("&f=1")) << c.what;
+        EXPECT_TRUE (check->getResult().updateAvailable) << c.what;
+    }
+}
+
+TEST (KovoUpdateServer, AWeekBetweenChecksUnlessAnUpdateIsKnownOrTheClockWentBack)
+{
+    const juce::int64 day = 24LL * 60 * 60 * 1000;
+    struct Case { juce::int64 ago; const char* storedVersion; bool asks; const char* why; };
+    const Case cases[] = {
+        { 6 * day, "2.0.0", false, "6 days, nothing new" },
+        { 8 * day, "2.0.0", true, "8 days" },
+        { -day, "2.0.0", true, "stored time in the future" },
+        { day, "2.4.0", true, "an update is known" },
+    };
+    for (const auto& c : cases)
+    {
+        ServerFixture f;
+        f.server.body = manifestJson ("2.0.0");
+        f.writeLastCheck (juce::Time::currentTimeMillis() - c.ago, c.storedVersion);
+        auto check = f.makeCheck();
+        f.runCheck (*check);
+        EXPECT_EQ (f.server.requests().size(), c.asks ? 1 : 0) << c.why;
+    }
+}
+
+TEST (KovoUpdateServer, TwoInstancesInOneProcessSendTheFirstRunFlagOnce)
+{
+    ServerFixture f;
+    f.server.mode = LocalHttpServer::Mode::slowBody; // keeps the first request open
+    f.server.slowStepMs = 5;
+    f.server.body = manifestJson ("2.0.0");
+    auto first = f.makeCheck();
+    auto second = f.makeCheck();
+    first->timerCallback();
+    second->timerCallback();
+    EXPECT_TRUE (first->installFlagClaimed);
+    EXPECT_FALSE (second->installFlagClaimed);
+    f.runCheck (*first);
+    f.runCheck (*second);
+    const auto requests = f.server.requests();
+    ASSERT_EQ (requests.size(), 2);
+    EXPECT_TRUE (requests[0].contains ("&f=1") != requests[1].contains ("&f=1")) << requests.joinIntoString ("\n");
+    EXPECT_TRUE ((bool) f.marker().getProperty ("install_flag_sent", false));
+}
+
+TEST (KovoUpdateServer, NoEndpointOrAnOutsideEndpointAsksNothing)
+{
+    for (const char* endpoint : { "", "http://127.0.0.2:1/manifest.json", "file:///etc/hostname", "http://localhost:1/m" })
+    {
+        ServerFixture f;
+        f.server.body = manifestJson ("2.5.0");
+        f.folder.getChildFile ("update-check-url.txt").replaceWithText (endpoint);
+        auto check = f.makeCheck();
+        f.runCheck (*check);
+        EXPECT_EQ (f.server.connectionCount(), 0) << endpoint;
+        EXPECT_TRUE (f.results.empty()) << endpoint;
+        EXPECT_FALSE (check->installFlagClaimed) << endpoint;
+    }
+}
+
+TEST (KovoUpdateServer, SilentOrSlowServersNeverHoldUpTheCheckOwner)
+{
+    struct Case { const char* what; LocalHttpServer::Mode mode; };
+    const Case cases[] = { { "never answers", LocalHttpServer::Mode::silent }, { "trickles", LocalHttpServer::Mode::slowBody } };
+    for (const auto& c : cases)
+    {
+        ServerFixture f;
+        f.server.mode = c.mode;
+        f.server.slowStepMs = 300;
+        f.server.body = manifestJson ("2.5.0");
+        auto check = f.makeCheck();
+        check->timerCallback();
+        // Wait until the server holds the request.
+        for (int i = 0; i < 300 && f.server.requests().isEmpty(); ++i)
+            juce::Thread::sleep (10);
+        ASSERT_EQ (f.server.requests().size(), 1) << c.what;
+        juce::Thread::sleep (400);
+        EXPECT_TRUE (check->isThreadRunning()) << c.what;
+        EXPECT_LT (millisecondsToDestroy (check), 1000.0) << c.what;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (f.results.empty()) << c.what;
+    }
+}
+
+TEST (KovoUpdateServer, ProcessorOwnsOneCheckAndUnloadsPromptlyDuringASilentRequest)
+{
+    LocalHttpServer server;
+    server.mode = LocalHttpServer::Mode::silent;
+    ASSERT_TRUE (server.start());
+    const auto config = core::bindings::filesystem::getDataRootFolder().getChildFile ("Config");
+    config.createDirectory();
+    config.getChildFile ("update-check-url.txt").replaceWithText (server.urlFor ("/manifest.json"));
+
+    auto processor = processor_test::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    auto* check = processor->checkForUpdates();
+    ASSERT_NE (check, nullptr);
+    EXPECT_EQ (processor->checkForUpdates(), check);
+    EXPECT_EQ (check->config.configFolder, config);
+    EXPECT_EQ (check->config.currentVersion, "2.0.0");
+    EXPECT_EQ (check->config.manifestUrl, ""); // no built-in address
+    EXPECT_FALSE (check->isTimerRunning());
+    EXPECT_FALSE (check->isThreadRunning());
+
+    check->timerCallback();
+    for (int i = 0; i < 300 && server.requests().isEmpty(); ++i)
+        juce::Thread::sleep (10);
+    ASSERT_EQ (server.requests().size(), 1);
+    EXPECT_TRUE (server.requests()[0].contains ("p=vst3"));
+
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto start = std::chrono::steady_clock::now();
+    processor.reset();
+    EXPECT_LT (Ms (std::chrono::steady_clock::now() - start).count(), 1000.0);
+}
