@@ -1,26 +1,27 @@
 #pragma once
 
+#include "generator/presets/MappingEntry.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
+#include <utility>
+#include <vector>
 
-// Interim kit mapping manager: installs the factory kit mappings and keeps the instrument names per
-// kit, the current mapping fields and the hooks through which mappings reach the processor. Reading
-// and writing mapping files is still to come.
-class MidiMappingManager
+// The generator's kit mappings: the instrument names of the four kits, the library of mapping files
+// (factory and user folders), the current mapping, and the file format read and written through the
+// hooks the processor installs. The browser uses it on the message thread; the host's state thread
+// may set names and the current mapping, so those are guarded and listener calls always reach the
+// message thread.
+class MidiMappingManager : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     static constexpr int kNumKits = 4;
     static constexpr int kNumChannels = 6;
-
-    struct PadVelocity
-    {
-        int mode = 1;
-        int fixed = 120;
-        int min = 40;
-        int max = 127;
-    };
+    static constexpr int kMaxDescriptionLength = 1000;
+    static constexpr int kMaxTypedNameLength = 6;
 
     class InstrumentNameListener
     {
@@ -29,44 +30,106 @@ public:
         virtual void instrumentNamesChanged() = 0;
     };
 
+    // Prepares the data folders, installs the factory mappings, scans the library and listens to
+    // "active_kit".
     explicit MidiMappingManager (juce::AudioProcessorValueTreeState& tree);
+    ~MidiMappingManager() override;
 
-    void setInstrumentName (int kit, int channel, const juce::String& name);
-    juce::String getInstrumentName (int kit, int channel) const;
-    void addInstrumentNameListener (InstrumentNameListener* l) { nameListeners.add (l); }
-    void removeInstrumentNameListener (InstrumentNameListener* l) { nameListeners.remove (l); }
-
-    void setCurrentMappingFile (const juce::File& file);
-    void clearCurrentMapping();
-
-    juce::File currentMappingFile;
-    juce::String currentMappingName;
-    bool modified = false;
-    std::atomic<bool> restoring { false };
-    std::atomic<bool>& suppressModified = restoring;
     std::function<void()> onCurrentMappingChanged;
 
-    // Filled by the processor right after construction; called only when set.
-    std::function<juce::String (int kit, int channel)> getKitDrumOutputPort;
-    std::function<void (int kit, int channel, const juce::String& name)> setKitDrumOutputPort;
-    std::function<int (int kit, int channel)> getKitDrumMidiChannel;
-    std::function<void (int kit, int channel, int value)> setKitDrumMidiChannel;
-    std::function<int (int kit, int channel)> getKitDrumReceiverRoute;
-    std::function<void (int kit, int channel, int route)> setKitDrumReceiverRoute;
-    std::function<int (int kit, int channel)> getKitIosMidiChannel;
-    std::function<void (int kit, int channel, int value)> setKitIosMidiChannel;
-    std::function<void()> applyKitRouting;
-    std::function<int (int kitSlot, int channel)> getKitNote;
-    std::function<void (int kitSlot, int channel, int note)> setKitNote;
-    std::function<int (int kitSlot, int channel)> getKitLength;
-    std::function<void (int kitSlot, int channel, int code)> setKitLength;
-    std::function<bool (int kitSlot, int channel)> getKitNoteOff;
-    std::function<void (int kitSlot, int channel, bool on)> setKitNoteOff;
-    std::function<PadVelocity()> getPadVelocity;
-    std::function<void (int mode, int fixed, int min, int max)> setPadVelocity;
+    // Installed by the processor; each is called only when set. A slot is 0..2 for KIT 2..4, a kit
+    // 0..3 for KIT 1..4, a channel 0..5.
+    std::function<void (int slot, int channel, int note)> applyKitNote;
+    std::function<void (int slot, int channel, int code)> applyKitLength;
+    std::function<void (int slot, int channel, bool on)> applyKitNoteOff;
+    std::function<int (int slot, int channel)> queryKitNote;
+    std::function<int (int slot, int channel)> queryKitLength;
+    std::function<bool (int slot, int channel)> queryKitNoteOff;
+    std::function<juce::String (int kit, int channel)> queryStandalonePort;
+    std::function<int (int kit, int channel)> queryStandaloneChannel;
+    std::function<void (int kit, int channel, const juce::String& port)> applyStandalonePort;
+    std::function<void (int kit, int channel, int midiChannel)> applyStandaloneChannel;
+    std::function<int (int kit, int channel)> queryReceiverRoute;
+    std::function<void (int kit, int channel, int route)> applyReceiverRoute;
+    std::function<void()> onOutputsApplied;
+    std::function<std::array<int, 4>()> queryPadVelocity; // mode, fixed, min, max
+    std::function<void (int mode, int fixed, int min, int max)> applyPadVelocity;
+
+    //==========================================================================
+    // Instrument names
+    void setInstrumentName (int kit, int channel, const juce::String& name);
+    // The name in the active kit; empty for a channel outside 0..5.
+    juce::String getInstrumentName (int channel) const;
+    juce::String getInstrumentNameOfKit (int kit, int channel) const;
+    void addInstrumentNameListener (InstrumentNameListener* listener);
+    void removeInstrumentNameListener (InstrumentNameListener* listener);
+    // On the message thread the listeners are called at once; from any other thread the call is posted.
+    void notifyInstrumentNamesChanged();
+    static juce::String defaultInstrumentName (int channel);
+
+    static juce::String midiNoteToName (int note);
+    static int noteNameToMidi (const juce::String& text);
+
+    //==========================================================================
+    // Library
+    void installFactoryKitMappings();
+    void rescanMappings();
+    std::vector<MappingEntry> getMappingList() const;
+    // The file of the first library entry of that name, or an empty file.
+    juce::File findMappingByName (const juce::String& name) const;
+    bool loadMappingByName (const juce::String& name, const juce::String& category);
+    bool loadMappingFile (const juce::File& file);
+
+    juce::File getUserFolder() const;
+    juce::File getFactoryFolder() const;
+
+    static void scanMappingFolder (const juce::File& root, std::vector<MappingEntry>& into);
+    static bool compareMappingEntries (const MappingEntry& a, const MappingEntry& b);
+
+    //==========================================================================
+    // Current mapping
+    void setCurrentMappingFile (const juce::File& file);
+    void clearCurrentMapping();
+    juce::File getCurrentMappingFile() const;
+    juce::String getCurrentMappingName() const;
+    // The current file's folder relative to the user folder, else the factory folder; "" otherwise.
+    juce::String getCurrentMappingFolder() const;
+    void currentFileMoved (const juce::File& oldFile, const juce::File& newFile);
+
+    std::atomic<bool> modified { false };
+    // While set (a state restore is running) renames do not mark the mapping modified.
+    std::atomic<bool> suppressModified { false };
+    std::atomic<bool>& restoring = suppressModified;
+
+    // Annotation of the current mapping; message thread.
+    juce::String author;
+    juce::String description;
+
+    // Output elements that belong to other builds, kept from the last loaded file for the next save.
+    std::vector<std::pair<juce::String, juce::String>> passThroughElements;
+
+    //==========================================================================
+    // File format
+    std::unique_ptr<juce::XmlElement> createMappingXml() const;
+    bool applyMappingXml (const juce::XmlElement* xml);
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
 private:
+    bool runsStandalone() const;
+    int activeKit() const;
+
     juce::AudioProcessorValueTreeState& parameters;
+
+    mutable juce::CriticalSection lock; // names, library and current mapping
+    std::vector<MappingEntry> library;
+    juce::File currentMappingFile;
+    juce::String currentMappingName;
     juce::String names[kNumKits][kNumChannels];
-    juce::ListenerList<InstrumentNameListener> nameListeners;
+
+    juce::ThreadSafeListenerList<InstrumentNameListener> listeners;
+
+    juce::WeakReference<MidiMappingManager> self; // made once, so other threads only copy it
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MidiMappingManager)
+    JUCE_DECLARE_NON_COPYABLE (MidiMappingManager)
 };

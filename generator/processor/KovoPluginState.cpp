@@ -1,6 +1,7 @@
 #include "generator/processor/KovoPluginState.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
+#include "core/bindings/filesystem/FileNameRules.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
@@ -101,23 +102,11 @@ bool KovoPluginState::toBool (const juce::var& v)
     return toInt (text) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
 }
 
-bool KovoPluginState::isPlainName (const juce::String& name)
-{
-    if (name.isEmpty() || name == "." || name == "..")
-        return false;
-    return ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
-}
+bool KovoPluginState::isPlainName (const juce::String& name) { return core::bindings::filesystem::isPlainName (name); }
 
 bool KovoPluginState::isPlainCategory (const juce::String& category)
 {
-    if (category.isEmpty())
-        return true;
-    if (category.containsChar ('\\'))
-        return false;
-    for (const auto& part : juce::StringArray::fromTokens (category, "/", {}))
-        if (! isPlainName (part))
-            return false;
-    return true;
+    return core::bindings::filesystem::isPlainFolderPath (category);
 }
 
 int KovoPluginState::readLegacyParamValue (const juce::ValueTree& state, const juce::String& key, int fallback)
@@ -215,11 +204,11 @@ void KovoPluginState::write (TessarinKovoProcessor& p, juce::MemoryBlock& dest)
 
     if (auto* mappings = p.mappingManager.get())
     {
-        set ("midi_mapping_name", mappings->currentMappingName);
-        set ("midi_mapping_modified", boolText (mappings->modified));
+        set ("midi_mapping_name", mappings->getCurrentMappingName());
+        set ("midi_mapping_modified", boolText (mappings->modified.load()));
         for (int kit = 1; kit <= kKits; ++kit)
             for (int c = 0; c < kChannels; ++c)
-                set (TessarinKovoProcessor::makeChannelNameKey (kit, c), mappings->getInstrumentName (kit - 1, c));
+                set (TessarinKovoProcessor::makeChannelNameKey (kit, c), mappings->getInstrumentNameOfKit (kit - 1, c));
     }
 
     dest.reset();
@@ -529,7 +518,9 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         const bool wasModified = getBool ("midi_mapping_modified");
         const auto name = get ("midi_mapping_name").toString();
         const auto folder = core::bindings::filesystem::getUserKitMappingsFolder();
-        const auto file = safeChildFile (folder, {}, name);
+        auto file = safeChildFile (folder, {}, name);
+        if (const auto listed = mappings->findMappingByName (name); file != juce::File() && listed != juce::File())
+            file = listed;
         if (name.isEmpty() || file == juce::File())
             mappings->clearCurrentMapping();
         else

@@ -198,35 +198,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
 
     presetManager = std::make_unique<PresetManager> (*this, parameters);
     mappingManager = std::make_unique<MidiMappingManager> (parameters);
-    auto& r = *router;
-    mappingManager->getKitDrumOutputPort = [&r] (int kit, int c) { return r.getKitDrumOutputPort (kit, c); };
-    mappingManager->setKitDrumOutputPort = [&r] (int kit, int c, const juce::String& name) { r.setKitDrumOutputPort (kit, c, name); };
-    mappingManager->getKitDrumMidiChannel = [&r] (int kit, int c) { return r.getKitDrumMidiChannel (kit, c); };
-    mappingManager->setKitDrumMidiChannel = [&r] (int kit, int c, int v) { r.setKitDrumMidiChannel (kit, c, v); };
-    mappingManager->getKitDrumReceiverRoute = [&r] (int kit, int c) { return r.getKitDrumReceiverRoute (kit, c); };
-    mappingManager->setKitDrumReceiverRoute = [&r] (int kit, int c, int route) { r.setKitDrumReceiverRoute (kit, c, route); };
-    mappingManager->getKitIosMidiChannel = [&r] (int kit, int c) { return r.getKitIosMidiChannel (kit, c); };
-    mappingManager->setKitIosMidiChannel = [&r] (int kit, int c, int v) { r.setKitIosMidiChannel (kit, c, v); };
-    mappingManager->applyKitRouting = [&r] { r.applyKitRouting(); };
-    mappingManager->getKitNote = [this] (int slot, int c) { return getKitNote (slot, c); };
-    mappingManager->setKitNote = [this] (int slot, int c, int note) { setKitNote (slot, c, note); };
-    mappingManager->getKitLength = [this] (int slot, int c) { return getKitLength (slot, c); };
-    mappingManager->setKitLength = [this] (int slot, int c, int code) { setKitLength (slot, c, code); };
-    mappingManager->getKitNoteOff = [this] (int slot, int c) { return getKitNoteOff (slot, c); };
-    mappingManager->setKitNoteOff = [this] (int slot, int c, bool on) { setKitNoteOff (slot, c, on); };
-    mappingManager->getPadVelocity = [this]
-    {
-        return MidiMappingManager::PadVelocity { padVelocityMode.load(), padVelocityFixed.load(), padVelocityMin.load(), padVelocityMax.load() };
-    };
-    mappingManager->setPadVelocity = [this] (int mode, int fixed, int lo, int hi)
-    {
-        setPadVelocityMode (mode);
-        setPadVelocityFixed (fixed);
-        setPadVelocityMin (lo);
-        setPadVelocityMax (hi);
-        if (onPadVelocityChanged)
-            fireOnMessageThread (onPadVelocityChanged);
-    };
+    installMappingHooks();
 
     pushReceiverRoutingToLink();
     attachParameterListeners();
@@ -273,6 +245,38 @@ TessarinKovoProcessor::~TessarinKovoProcessor()
     presetManager.reset();
     themeList.reset();
     globalSettings.reset(); // saves what is still pending
+}
+
+// The kit mapping files reach the kit data through these; out-of-range indices get the fallbacks
+// KOVO 1, channel 10, route 0, note 0, length 3 and note-off off.
+void TessarinKovoProcessor::installMappingHooks()
+{
+    auto& m = *mappingManager;
+    auto& r = *router;
+    m.applyKitNote = [this] (int slot, int c, int note) { setKitNote (slot, c, note); };
+    m.applyKitLength = [this] (int slot, int c, int code) { setKitLength (slot, c, code); };
+    m.applyKitNoteOff = [this] (int slot, int c, bool on) { setKitNoteOff (slot, c, on); };
+    m.queryKitNote = [this] (int slot, int c) { return getKitNote (slot, c); };
+    m.queryKitLength = [this] (int slot, int c) { return getKitLength (slot, c); };
+    m.queryKitNoteOff = [this] (int slot, int c) { return getKitNoteOff (slot, c); };
+    m.queryStandalonePort = [&r] (int kit, int c) { return r.getKitDrumOutputPort (kit, c); };
+    m.queryStandaloneChannel = [&r] (int kit, int c) { return r.getKitDrumMidiChannel (kit, c); };
+    m.applyStandalonePort = [&r] (int kit, int c, const juce::String& port) { r.setKitDrumOutputPort (kit, c, port); };
+    m.applyStandaloneChannel = [&r] (int kit, int c, int midiChannel) { r.setKitDrumMidiChannel (kit, c, midiChannel); };
+    m.queryReceiverRoute = [&r] (int kit, int c) { return r.getKitDrumReceiverRoute (kit, c); };
+    m.applyReceiverRoute = [&r] (int kit, int c, int route) { r.setKitDrumReceiverRoute (kit, c, route); };
+    m.onOutputsApplied = [&r] { r.applyKitRouting(); };
+    m.queryPadVelocity = [this] {
+        return std::array<int, 4> { padVelocityMode.load(), padVelocityFixed.load(), padVelocityMin.load(), padVelocityMax.load() };
+    };
+    m.applyPadVelocity = [this] (int mode, int fixed, int lo, int hi) {
+        setPadVelocityMode (mode);
+        setPadVelocityFixed (fixed);
+        setPadVelocityMin (lo);
+        setPadVelocityMax (hi);
+        if (onPadVelocityChanged)
+            fireOnMessageThread (onPadVelocityChanged);
+    };
 }
 
 bool TessarinKovoProcessor::isLinkBuild() const

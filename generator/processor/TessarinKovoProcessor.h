@@ -367,6 +367,7 @@ private:
 
     void attachParameterListeners();
     void detachParameterListeners();
+    void installMappingHooks();
     void cacheParameterPointers();
     void refreshEngineParameters();
     int activeKit() const;

@@ -35,4 +35,23 @@ bool isReservedDeviceName (const juce::String& name)
 }
 
 bool isReservedFileName (const juce::String& name) { return isReservedDeviceName (name); }
+
+bool isPlainName (const juce::String& name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    return ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
+}
+
+bool isPlainFolderPath (const juce::String& path)
+{
+    if (path.isEmpty())
+        return true;
+    if (path.containsChar ('\\'))
+        return false;
+    for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
+        if (! isPlainName (part))
+            return false;
+    return true;
+}
 } // namespace core::bindings::filesystem

@@ -14,4 +14,10 @@ juce::String sanitizeFileName (const juce::String& name);
 // the first dot with surrounding white space trimmed.
 bool isReservedDeviceName (const juce::String& name);
 bool isReservedFileName (const juce::String& name);
+
+// A name from outside (saved state, favourites, browser actions) that may become one path element:
+// not empty, no separators, no NUL, not "." or "..".
+bool isPlainName (const juce::String& name);
+// A folder path relative to a library root: "/"-separated plain names; empty is the root.
+bool isPlainFolderPath (const juce::String& path);
 } // namespace core::bindings::filesystem

@@ -190,8 +190,8 @@ TEST (StatePluginState, FreshInstanceGetsEveryValueBack)
         EXPECT_EQ (r->getHarmonicOutputPort (1), "KOVO 5");
         EXPECT_EQ (r->getHarmonicMidiChannel (1), 7);
         EXPECT_EQ (r->padVelocityFixed.load(), 99);
-        EXPECT_EQ (r->mappingManager->getInstrumentName (2, 4), "CLAP");
-        EXPECT_EQ (r->mappingManager->currentMappingName, "MyKit");
+        EXPECT_EQ (r->mappingManager->getInstrumentNameOfKit (2, 4), "CLAP");
+        EXPECT_EQ (r->mappingManager->getCurrentMappingName(), "MyKit");
         EXPECT_EQ (r->presetManager->currentName, "Groove");
         EXPECT_EQ (r->presetManager->currentCategory, "Drums");
         EXPECT_TRUE (r->presetManager->modified) << "a saved modified flag survives the restore's parameter changes";
@@ -358,16 +358,16 @@ TEST (StatePluginState, HostileValuesAreClampedOrCleared)
 
     EXPECT_TRUE (p->presetManager->currentName.isEmpty());
     EXPECT_EQ (p->presetManager->currentFile, juce::File());
-    EXPECT_TRUE (p->mappingManager->currentMappingName.isEmpty());
-    EXPECT_EQ (p->mappingManager->currentMappingFile, juce::File());
+    EXPECT_TRUE (p->mappingManager->getCurrentMappingName().isEmpty());
+    EXPECT_EQ (p->mappingManager->getCurrentMappingFile(), juce::File());
     EXPECT_EQ (p->padVelocityFixed.load(), 127);
     EXPECT_EQ (p->padVelocityMin.load(), 1);
     EXPECT_EQ (p->getInternalClockBpm(), 40.0f);
     EXPECT_EQ (p->internalClockSync.load(), 0.0f);
     EXPECT_EQ (p->getMasterSliderSelect(), 77) << "stored as given; the editor limits it";
     EXPECT_EQ (p->getSecondPanelTabState(), -3);
-    EXPECT_EQ (p->mappingManager->getInstrumentName (0, 0), "ABCDEF");
-    EXPECT_EQ (p->mappingManager->getInstrumentName (1, 1), "SN");
+    EXPECT_EQ (p->mappingManager->getInstrumentNameOfKit (0, 0), "ABCDEF");
+    EXPECT_EQ (p->mappingManager->getInstrumentNameOfKit (1, 1), "SN");
     EXPECT_EQ (p->getLinearGrid(), 5);
     auto fresh = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     EXPECT_EQ (rawParam (*p, "kit1_sn_length"), rawParam (*fresh, "kit1_sn_length"));
@@ -415,7 +415,7 @@ TEST (StatePluginState, RestoredPresetNamesStayInsideTheirFolder)
             EXPECT_TRUE (p->presetManager->currentName.isEmpty());
         }
         const bool plain = KovoPluginState::isPlainName (c.name);
-        EXPECT_EQ (p->mappingManager->currentMappingFile,
+        EXPECT_EQ (p->mappingManager->getCurrentMappingFile(),
                    plain ? core::bindings::filesystem::getUserKitMappingsFolder().getChildFile (juce::String (c.name) + ".xml") : juce::File());
     }
 }
