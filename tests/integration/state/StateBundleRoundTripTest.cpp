@@ -1,4 +1,5 @@
 #include "support/HeadlessHostProcess.h"
+#include "support/HostStateFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,61 +12,6 @@
 // a second instance unchanged.
 namespace
 {
-// The host's saved file: the framework's binary XML of the host record, whose "IComponent" child
-// carries the plug-in's own state block (magic, length, text, zero, then the wrapper's trailer).
-struct HostState
-{
-    std::unique_ptr<juce::XmlElement> outer;
-    juce::MemoryBlock component;
-    size_t innerOffset = 0;
-
-    bool read (const juce::File& file)
-    {
-        juce::MemoryBlock data;
-        if (! file.loadFileAsData (data))
-            return false;
-        outer = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
-        if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
-            return false;
-        component = {};
-        if (! component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText()))
-            return false;
-        const auto* bytes = static_cast<const char*> (component.getData());
-        for (size_t i = 0; i + 8 < component.getSize(); ++i)
-            if (std::memcmp (bytes + i, "VC2!", 4) == 0)
-            {
-                innerOffset = i;
-                return true;
-            }
-        return false;
-    }
-
-    std::unique_ptr<juce::XmlElement> inner() const
-    {
-        return juce::AudioProcessor::getXmlFromBinary (static_cast<const char*> (component.getData()) + innerOffset,
-                                                       (int) (component.getSize() - innerOffset));
-    }
-
-    // Replaces the plug-in's document, keeping whatever the wrapper wrote around it.
-    bool write (const juce::XmlElement& doc, const juce::File& file)
-    {
-        const auto* bytes = static_cast<const char*> (component.getData());
-        const auto oldLength = juce::ByteOrder::littleEndianInt (bytes + innerOffset + 4);
-        const size_t tail = innerOffset + 8 + oldLength + 1;
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (doc, block);
-        juce::MemoryBlock rebuilt (bytes, innerOffset);
-        rebuilt.append (block.getData(), block.getSize());
-        if (tail < component.getSize())
-            rebuilt.append (bytes + tail, component.getSize() - tail);
-        outer->getChildByName ("IComponent")->deleteAllTextElements();
-        outer->getChildByName ("IComponent")->addTextElement (rebuilt.toBase64Encoding());
-        juce::MemoryBlock out;
-        juce::AudioProcessor::copyXmlToBinary (*outer, out);
-        return file.replaceWithData (out.getData(), out.getSize());
-    }
-};
-
 bool runHost (const juce::String& script)
 {
     HeadlessHostProcess host;
@@ -84,7 +30,7 @@ TEST (StateBundle, EveryValueSurvivesAFreshInstance)
     juce::TemporaryFile base (".state"), edited (".state"), second (".state"), third (".state");
     ASSERT_TRUE (runHost ("param \"HH Swing\" 0.75\nsave " + quoted (base.getFile()) + "\nquit\n"));
 
-    HostState state;
+    HostStateFile state;
     ASSERT_TRUE (state.read (base.getFile()));
     auto doc = state.inner();
     ASSERT_NE (doc, nullptr);
@@ -124,7 +70,7 @@ TEST (StateBundle, EveryValueSurvivesAFreshInstance)
     ASSERT_TRUE (state.write (*doc, edited.getFile()));
 
     ASSERT_TRUE (runHost ("load " + quoted (edited.getFile()) + "\nsave " + quoted (second.getFile()) + "\nquit\n"));
-    HostState out;
+    HostStateFile out;
     ASSERT_TRUE (out.read (second.getFile()));
     auto restored = out.inner();
     ASSERT_NE (restored, nullptr);
@@ -143,7 +89,7 @@ TEST (StateBundle, EveryValueSurvivesAFreshInstance)
 
     // A second fresh instance writes the same document again.
     ASSERT_TRUE (runHost ("load " + quoted (second.getFile()) + "\nsave " + quoted (third.getFile()) + "\nquit\n"));
-    HostState again;
+    HostStateFile again;
     ASSERT_TRUE (again.read (third.getFile()));
     auto thirdDoc = again.inner();
     ASSERT_NE (thirdDoc, nullptr);
@@ -154,7 +100,7 @@ TEST (StateBundle, HostileStateLeavesDefaults)
 {
     juce::TemporaryFile base (".state"), edited (".state"), after (".state");
     ASSERT_TRUE (runHost ("save " + quoted (base.getFile()) + "\nquit\n"));
-    HostState state;
+    HostStateFile state;
     ASSERT_TRUE (state.read (base.getFile()));
     auto defaults = state.inner();
     ASSERT_NE (defaults, nullptr);
@@ -170,7 +116,7 @@ TEST (StateBundle, HostileStateLeavesDefaults)
     ASSERT_TRUE (state.write (hostile, edited.getFile()));
 
     ASSERT_TRUE (runHost ("load " + quoted (edited.getFile()) + "\nrun 4\nsave " + quoted (after.getFile()) + "\nquit\n"));
-    HostState out;
+    HostStateFile out;
     ASSERT_TRUE (out.read (after.getFile()));
     auto doc = out.inner();
     ASSERT_NE (doc, nullptr);
