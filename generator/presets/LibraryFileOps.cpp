@@ -2,6 +2,7 @@
 
 #include "core/bindings/filesystem/DataRoot.h"
 #include "core/bindings/filesystem/FileNameRules.h"
+#include "generator/presets/PresetFile.h"
 #include "generator/presets/RecycleBin.h"
 
 #include <algorithm>
@@ -41,6 +42,16 @@ juce::File LibraryFileOps::resolve (const juce::File& root, const juce::String& 
     }
 
     return file == root || file.isAChildOf (root) ? file : juce::File();
+}
+
+bool LibraryFileOps::isReachable (const juce::File& root, const juce::File& file)
+{
+    if (root.getFullPathName().isEmpty() || ! file.isAChildOf (root))
+        return false;
+    for (auto f = file; f != root; f = f.getParentDirectory())
+        if (f.isSymbolicLink())
+            return false;
+    return true;
 }
 
 juce::Array<juce::File> LibraryFileOps::subFolders (const juce::File& folder)
@@ -87,10 +98,10 @@ bool LibraryFileOps::nameTakenIgnoringCase (const juce::File& folder, const juce
 FileMenuEntryInfo LibraryFileOps::readInfo (const juce::File& file)
 {
     FileMenuEntryInfo info;
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    if (file.getFullPathName().isEmpty())
         return info;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = PresetFile::read (file);
     if (xml == nullptr)
         return info;
 
@@ -102,12 +113,12 @@ FileMenuEntryInfo LibraryFileOps::readInfo (const juce::File& file)
 }
 
 bool LibraryFileOps::writeInfo (const juce::File& file, const juce::String& author, const juce::String& description,
-                                const juce::XmlElement::TextFormat& format)
+                                const DocumentWriter& write)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || fs::isInFactoryFolder (file))
+    if (file.getFullPathName().isEmpty() || fs::isInFactoryFolder (file))
         return false;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = PresetFile::read (file);
     if (xml == nullptr)
         return false;
 
@@ -117,7 +128,7 @@ bool LibraryFileOps::writeInfo (const juce::File& file, const juce::String& auth
     if (description.isNotEmpty())
         xml->createNewChildElement ("Description")->addTextElement (description.substring (0, kMaxDescriptionLength));
 
-    return xml->writeTo (file, format);
+    return write (*xml, file);
 }
 
 bool LibraryFileOps::createFolder (const juce::File& userRoot, const juce::String& name, const juce::String& parentPath)

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 // The file work both browser data sources share. Names and folder paths come from outside (the
@@ -20,6 +21,8 @@ public:
     // root / folderPath, or root / folderPath / name.xml when a name is given; an empty file when a
     // part is not a plain name or a part below root is a symbolic link.
     static juce::File resolve (const juce::File& root, const juce::String& folderPath, const juce::String& name = {});
+    // True when file lies below root and no part between them is a symbolic link.
+    static bool isReachable (const juce::File& root, const juce::File& file);
     // folder / name by plain concatenation (getChildFile reads a leading "~" as a home folder).
     static juce::File child (const juce::File& folder, const juce::String& name);
 
@@ -34,11 +37,15 @@ public:
     // the product compares names.
     static bool nameTakenIgnoringCase (const juce::File& folder, const juce::String& fileName);
 
+    using DocumentWriter = std::function<bool (const juce::XmlElement&, const juce::File&)>;
+
+    // Documents are parsed from their own text only (no document types, so no entities that reach
+    // other files).
     static FileMenuEntryInfo readInfo (const juce::File& file);
     // Sets the root's "author", replaces the Description elements by one last child (cut to 1000
-    // characters, none when empty) and writes the file back in the given format.
+    // characters, none when empty) and writes the file back with the library's writer.
     static bool writeInfo (const juce::File& file, const juce::String& author, const juce::String& description,
-                           const juce::XmlElement::TextFormat& format);
+                           const DocumentWriter& write);
 
     // Folder actions inside one user folder. The root itself and "[Factory]" paths are refused.
     static bool createFolder (const juce::File& userRoot, const juce::String& name, const juce::String& parentPath);

@@ -6,6 +6,7 @@
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/NoteLengths.h"
 #include "generator/presets/KitMappingText.h"
+#include "generator/presets/PresetFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,7 +266,7 @@ bool MidiMappingManager::loadMappingFile (const juce::File& file)
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return false;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = PresetFile::read (file);
     if (xml == nullptr || ! applyMappingXml (xml.get()))
         return false;
 

@@ -61,6 +61,7 @@ public:
     // The name in the active kit; empty for a channel outside 0..5.
     juce::String getInstrumentName (int channel) const;
     juce::String getInstrumentNameOfKit (int kit, int channel) const;
+    juce::String getInstrumentName (int kit, int channel) const { return getInstrumentNameOfKit (kit, channel); }
     void addInstrumentNameListener (InstrumentNameListener* listener);
     void removeInstrumentNameListener (InstrumentNameListener* listener);
     // On the message thread the listeners are called at once; from any other thread the call is posted.

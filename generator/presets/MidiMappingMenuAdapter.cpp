@@ -221,7 +221,8 @@ bool MidiMappingMenuAdapter::setEntryInfo (const juce::String& name, const juce:
 {
     if (isFactoryEntry (name, folderPath))
         return false;
-    return Ops::writeInfo (findMappingFile (name, folderPath), author, description, {});
+    return Ops::writeInfo (findMappingFile (name, folderPath), author, description,
+                           [] (const juce::XmlElement& xml, const juce::File& file) { return xml.writeTo (file, {}); });
 }
 
 void MidiMappingMenuAdapter::setCurrentInfo (const juce::String& author, const juce::String& description)

@@ -3,6 +3,8 @@
 #include "core/bindings/filesystem/DataRoot.h"
 #include "generator/presets/MidiMappingMenuAdapter.h"
 #include "generator/presets/MidiMappingManager.h"
+#include "generator/presets/PresetManager.h"
+#include "generator/presets/PresetMenuAdapter.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -74,7 +76,15 @@ int main()
     {
         juce::ScopedJuceInitialiser_GUI juce;
         TessarinKovoProcessor processor (TessarinKovoProcessor::BuildOptions { false });
+        auto& presets = *processor.presetManager;
         auto& mappings = *processor.mappingManager;
+
+        writeUserLibrary (presets.getUserPresetsFolder(), "TessarinKovo");
+        presets.rescanPresets();
+        std::printf ("presets in the library: %zu\n", presets.entries.size());
+
+        PresetMenuAdapter presetSource (presets, PresetMenuAdapter::defaultFavoritesFile());
+        measure (presetSource, [&] { presets.rescanPresets(); }, "[Factory] Complex");
 
         writeUserLibrary (mappings.getUserFolder(), "KitMapping");
         mappings.rescanMappings();

@@ -2,7 +2,7 @@
 
 #include "core/bindings/filesystem/DataRoot.h"
 #include "generator/presets/MidiMappingMenuAdapter.h"
-#include "unit/foundation_data/ScratchFolder.h"
+#include "unit/presets/HostileBrowserInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -290,66 +290,6 @@ TEST (MidiMappingMenuAdapter, DeleteWithoutAWritableTrashKeepsTheFileAndItsFavou
 TEST (MidiMappingMenuAdapter, HostileNamesActOnNothingOutsideTheUserFolder)
 {
     AdapterRig r;
-    ScratchFolder outside;
-    const auto dataRoot = core::bindings::filesystem::getDataRootFolder();
-    const auto library = dataRoot.getChildFile ("Kit Mappings");
-    const auto victimBeside = library.getChildFile ("victim.xml");
-    victimBeside.replaceWithText ("<KitMapping presetVersion='3.0'><Description>victim</Description></KitMapping>");
-    dataRoot.getChildFile ("victim.xml").replaceWithText ("<KitMapping/>");
-    const auto victimOutside = outside.write ("victim.xml", "<KitMapping/>");
-    outside.write ("Folder/victim.xml", "<KitMapping/>");
-    r.write ("Real.xml");
-    r.write ("Box/Inner.xml");
-    ASSERT_TRUE (outside.file ("Folder").createSymbolicLink (r.user.getChildFile ("Linked"), true));
-    ASSERT_TRUE (victimOutside.createSymbolicLink (r.user.getChildFile ("link.xml"), true));
-    r.adapter.refresh();
-
-    auto snapshotOutsideUser = [&] {
-        auto all = ScratchFolder::snapshot (dataRoot);
-        for (auto it = all.begin(); it != all.end();)
-            it = it->first.startsWith ("Kit Mappings/User/") ? all.erase (it) : std::next (it);
-        for (const auto& [path, stamp] : ScratchFolder::snapshot (outside.root))
-            all["outside/" + path] = stamp;
-        return all;
-    };
-    const auto before = snapshotOutsideUser();
-    const auto userBefore = ScratchFolder::snapshot (r.user);
-
-    const juce::String names[] = { "../victim", "..", ".", "../../victim", victimOutside.getFullPathName(),
-                                   "/victim", "a/../../victim", "..\\victim", "link", juce::String::fromUTF8 ("..\0x", 4), "" };
-    const juce::String folders[] = { "..", "../..", "../../..", "Linked", "a/../..", "/", outside.root.getFullPathName(),
-                                     "..\\..", "User/../..", "./..", "Linked/.." };
-
-    for (const auto& name : names)
-        for (const juce::String folder : { juce::String(), juce::String ("Linked"), juce::String ("..") })
-        {
-            SCOPED_TRACE ("name '" + name + "' in '" + folder + "'");
-            EXPECT_FALSE (r.adapter.deleteEntry (name, folder));
-            EXPECT_FALSE (r.adapter.renameEntry (name, "Renamed", folder));
-            EXPECT_FALSE (r.adapter.renameEntry ("Real", name, folder));
-            EXPECT_FALSE (r.adapter.setEntryInfo (name, folder, "owned", "owned"));
-            EXPECT_FALSE (r.adapter.saveAs (name, folder));
-            EXPECT_FALSE (r.adapter.loadEntry (name, folder));
-            if (name != "link" || folder.isNotEmpty()) // a real folder called "link" would be fine
-                EXPECT_FALSE (r.adapter.createFolder (name, folder));
-            EXPECT_EQ (r.adapter.getEntryInfo (name, folder).description, "");
-        }
-
-    for (const auto& folder : folders)
-    {
-        SCOPED_TRACE ("folder '" + folder + "'");
-        EXPECT_FALSE (r.adapter.deleteFolder (folder));
-        EXPECT_FALSE (r.adapter.renameFolder (folder, "Moved"));
-        EXPECT_FALSE (r.adapter.renameFolder ("Box", folder));
-        EXPECT_FALSE (r.adapter.saveAs ("Dropped", folder));
-        EXPECT_FALSE (r.adapter.createFolder ("Made", folder));
-        EXPECT_FALSE (r.adapter.deleteEntry ("victim", folder));
-        EXPECT_TRUE (r.adapter.getEntries (folder).empty());
-    }
-
-    EXPECT_EQ (snapshotOutsideUser(), before);
-    EXPECT_EQ (ScratchFolder::snapshot (r.user), userBefore);
-    EXPECT_EQ (victimBeside.loadFileAsString(), "<KitMapping presetVersion='3.0'><Description>victim</Description></KitMapping>");
-    EXPECT_FALSE (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share/Trash/files/victim.xml").exists());
+    browser_test::expectHostileInputsActOnNothing (r.adapter, r.user, core::bindings::filesystem::getDataRootFolder(), "KitMapping");
 }
 } // namespace
