@@ -2,6 +2,7 @@
 
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/TessarinKovoParameters.h"
+#include "support/ParameterTreeHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,26 +13,6 @@
 // outside the tree held in plain arrays behind the manager's hooks.
 namespace mapping_test
 {
-struct BareProcessor final : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "rig"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 struct KitData
 {
     int notes[3][6] = {};
@@ -60,10 +41,10 @@ struct MappingRig
         installHooks();
     }
 
-    static std::unique_ptr<BareProcessor> makeProcessor (juce::AudioProcessor::WrapperType type)
+    static std::unique_ptr<ParameterTreeHost> makeProcessor (juce::AudioProcessor::WrapperType type)
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-        auto p = std::make_unique<BareProcessor>();
+        auto p = std::make_unique<ParameterTreeHost>();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         return p;
     }
@@ -103,7 +84,7 @@ struct MappingRig
         return manager.applyMappingXml (xml.get());
     }
 
-    std::unique_ptr<BareProcessor> processor;
+    std::unique_ptr<ParameterTreeHost> processor;
     juce::AudioProcessorValueTreeState tree;
     KitData kit;
     MidiMappingManager manager;

@@ -65,7 +65,7 @@ TEST (MidiMappingManager, InstrumentNamesAndTheActiveKit)
     EXPECT_EQ (listener.calls, 2);
 
     // A tree without "active_kit" reads the names of KIT 1.
-    BareProcessor bare;
+    ParameterTreeHost bare;
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "bd_note", 1 }, "BD", 0, 127, 36));
     juce::AudioProcessorValueTreeState tree (bare, nullptr, "PARAMS", std::move (layout));
