@@ -1,5 +1,9 @@
 #include "generator/presets/RecycleBin.h"
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <sys/stat.h>
+#endif
+
 namespace
 {
 // Percent-encodes everything but unreserved characters and "/", byte by byte of the UTF-8 form.
@@ -25,9 +29,17 @@ juce::File child (const juce::File& folder, const juce::String& name)
     return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
 }
 
+// A trash folder made here is private to the user, as the trash layout asks.
 bool ensureFolder (const juce::File& folder)
 {
-    return folder.isDirectory() || folder.createDirectory().wasOk();
+    if (folder.isDirectory())
+        return true;
+    if (folder.createDirectory().failed())
+        return false;
+   #if JUCE_LINUX || JUCE_BSD
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+   #endif
+    return true;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 // Browser deletions go to the user's trash and never delete anything for good.
 namespace
@@ -37,6 +38,12 @@ TEST (RecycleBin, FilesAndFoldersLandInTheTrashWithTheirOrigin)
     ASSERT_TRUE (RecycleBin::moveToTrash (first));
     EXPECT_FALSE (first.exists());
     EXPECT_EQ (trash.getChildFile ("files/My Kit%1.xml").loadFileAsString(), "one");
+    for (const char* folder : { "", "files", "info" })
+    {
+        struct stat info {};
+        ASSERT_EQ (::stat (trash.getChildFile (folder).getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0700u) << "the trash is private: " << folder;
+    }
 
     const auto info = trash.getChildFile ("info/My Kit%1.xml.trashinfo").loadFileAsString();
     const auto lines = juce::StringArray::fromLines (info.trim());
