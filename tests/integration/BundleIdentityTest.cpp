@@ -22,7 +22,7 @@ TEST_P (BundleIdentity, LoadsInTheHostWithItsIdentity)
     EXPECT_TRUE (out.contains (juce::String ("name ") + c.name)) << out.joinIntoString ("\n");
     EXPECT_TRUE (out.contains (c.midi)) << out.joinIntoString ("\n");
     EXPECT_TRUE (out.contains ("inputs 0 outputs 2")) << out.joinIntoString ("\n");
-    EXPECT_EQ (out.indexOf ("error", true), -1);
+    EXPECT_TRUE (HeadlessHostProcess::noErrorLines (out));
     bool vendorLine = false;
     for (auto& l : out)
         vendorLine = vendorLine || (l.startsWith ("vendor Tessarin Audio version 2.0.0"));

@@ -41,6 +41,7 @@ TEST_P (Vst3BundleRules, BundleLayoutAndEntryPoints)
 TEST_P (Vst3BundleRules, OneInstrumentClassWithItsCategories)
 {
     const auto out = HeadlessHostProcess::run (GetParam().path, "info\nquit\n");
+    EXPECT_TRUE (HeadlessHostProcess::noErrorLines (out));
     EXPECT_TRUE (out.contains ("classes 1 instrument yes")) << out.joinIntoString ("\n");
     bool category = false;
     for (auto& l : out)
@@ -53,9 +54,9 @@ TEST_P (Vst3BundleRules, StateSurvivesSaveAndRestoreInAFreshInstance)
     juce::TemporaryFile first (".state"), second (".state");
     const auto a = first.getFile().getFullPathName(), b = second.getFile().getFullPathName();
     auto out = HeadlessHostProcess::run (GetParam().path, "run 8\nsave \"" + a + "\"\nquit\n");
-    ASSERT_EQ (out.indexOf ("error", true), -1) << out.joinIntoString ("\n");
+    ASSERT_TRUE (HeadlessHostProcess::noErrorLines (out));
     out = HeadlessHostProcess::run (GetParam().path, "load \"" + a + "\"\nrun 8\nsave \"" + b + "\"\nquit\n");
-    ASSERT_EQ (out.indexOf ("error", true), -1) << out.joinIntoString ("\n");
+    ASSERT_TRUE (HeadlessHostProcess::noErrorLines (out));
 
     juce::MemoryBlock saved, resaved;
     ASSERT_TRUE (first.getFile().loadFileAsData (saved));

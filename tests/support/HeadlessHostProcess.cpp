@@ -87,6 +87,30 @@ bool HeadlessHostProcess::waitForExit (int timeoutMs)
     }
 }
 
+::testing::AssertionResult HeadlessHostProcess::endsCleanly (int timeoutMs)
+{
+    const bool exited = waitForExit (timeoutMs);
+    const auto out = lines();
+    if (! exited)
+        return ::testing::AssertionFailure() << "the host was still running after " << timeoutMs << " ms\n"
+                                             << out.joinIntoString ("\n");
+    if (exitCodeValue != 0)
+        return ::testing::AssertionFailure() << "the host exited with " << exitCodeValue << "\n" << out.joinIntoString ("\n");
+    return noErrorLines (out);
+}
+
+::testing::AssertionResult HeadlessHostProcess::noErrorLines (const juce::StringArray& lines)
+{
+    juce::StringArray errors;
+    for (const auto& line : lines)
+        if (line == "error" || line.startsWith ("error "))
+            errors.add (line);
+    if (errors.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << errors.joinIntoString ("\n") << "\n--- whole output:\n"
+                                         << lines.joinIntoString ("\n");
+}
+
 juce::StringArray HeadlessHostProcess::lines() const
 {
     juce::StringArray result;

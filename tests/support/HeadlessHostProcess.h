@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -8,6 +9,16 @@
 #include <vector>
 
 // One run of the headless test host in its own process, fed a script; several can run at once.
+//
+// Every bundle test checks the host's output for "error <text>" lines (a misspelt parameter name,
+// a state file that could not be read or written, an unknown command, a bundle that did not load):
+//
+//     HeadlessHostProcess host;
+//     ASSERT_TRUE (host.start (TESSARIN_KOVO_VST3, script));
+//     ASSERT_TRUE (host.endsCleanly (60000));            // exited in time, code 0, no error line
+//
+//     const auto out = HeadlessHostProcess::run (bundle, script);
+//     EXPECT_TRUE (HeadlessHostProcess::noErrorLines (out));
 class HeadlessHostProcess
 {
 public:
@@ -26,6 +37,13 @@ public:
 
     // Waits for the process to end (killing it after the timeout); false when it had to be killed.
     bool waitForExit (int timeoutMs);
+
+    // Waits for the exit, then passes only when the host ended by itself with code 0 and printed
+    // no error line; the failure message holds the whole output.
+    ::testing::AssertionResult endsCleanly (int timeoutMs);
+
+    // Passes when no line is an error line; otherwise names them, followed by the whole output.
+    static ::testing::AssertionResult noErrorLines (const juce::StringArray& lines);
 
     juce::StringArray lines() const;
     std::vector<MidiEvent> midiEvents() const;

@@ -99,10 +99,7 @@ TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
             std::this_thread::sleep_for (std::chrono::milliseconds (200));
             return stateFile.getFile().getSize() > 0;
         }, 20000));
-        ASSERT_TRUE (host.waitForExit (20000)) << host.lines().joinIntoString ("\n");
-        EXPECT_EQ (host.exitCode(), 0);
-        for (auto& line : host.lines())
-            EXPECT_FALSE (line.startsWith ("error")) << line;
+        ASSERT_TRUE (host.endsCleanly (20000));
     }
 
     // What the bundle wrote, inside the host's record of the plug-in's component state.
@@ -147,7 +144,6 @@ TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
     EXPECT_EQ (entryFor (roster, recv2)->slots[0], (RosterSlot { gen, 2 }));
     EXPECT_EQ (roster.generators[0], (RosterGeneratorEntry { gen, 3, 19648 }));
 
-    ASSERT_TRUE (host.waitForExit (20000));
-    EXPECT_EQ (host.exitCode(), 0);
+    ASSERT_TRUE (host.endsCleanly (20000));
 }
 } // namespace

@@ -93,8 +93,7 @@ std::vector<Note> play (const juce::String& setup)
     HeadlessHostProcess host;
     const juce::String script = "tempo 120\nblock 512\n" + setup + "play\nrun 375\nstop\nrun 4\nquit\n";
     EXPECT_TRUE (host.start (TESSARIN_KOVO_VST3, script));
-    EXPECT_TRUE (host.waitForExit (120000));
-    EXPECT_EQ (host.lines().indexOf ("error", true), -1) << host.lines().joinIntoString ("\n");
+    EXPECT_TRUE (host.endsCleanly (120000));
     return drumNotes (host);
 }
 } // namespace

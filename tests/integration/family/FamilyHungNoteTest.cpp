@@ -22,8 +22,7 @@ TEST_F (FamilyHungNotes, GuardEndsEveryNoteWithinItsDeadlineAndStopPanics)
 
     for (auto* h : { &kovo, &a, &b, &lumo })
     {
-        ASSERT_TRUE (h->waitForExit (45000)) << dump (*h);
-        EXPECT_EQ (h->exitCode(), 0) << dump (*h);
+        ASSERT_TRUE (h->endsCleanly (45000));
     }
 
     // The durations the generator gave its SN notes, read off its own bus where offs are kept.

@@ -19,11 +19,6 @@ int onsets (const std::vector<Note>& notes, int channelNibble, juce::int64 fromS
     return count;
 }
 
-void expectCleanExit (HeadlessHostProcess& host)
-{
-    ASSERT_TRUE (host.waitForExit (45000)) << dump (host);
-    EXPECT_EQ (host.exitCode(), 0) << dump (host);
-}
 
 enum class Victim { receiverB, generator, coordinator };
 
@@ -50,10 +45,11 @@ TEST_P (FamilyRemovalCases, KilledMidPlayLeavesNoHungNote)
     std::this_thread::sleep_until (t0 + std::chrono::milliseconds (6000));
     auto& killed = victim == Victim::receiverB ? b : victim == Victim::generator ? kovo : lumo;
     EXPECT_FALSE (killed.waitForExit (0)) << "the host had already ended: " << dump (killed);
+    EXPECT_TRUE (HeadlessHostProcess::noErrorLines (killed.lines()));
 
     for (auto* h : { &kovo, &a, &b, &lumo })
         if (h != &killed)
-            expectCleanExit (*h);
+            EXPECT_TRUE (h->endsCleanly (45000));
 
     const auto notesA = notesOf (a);
     EXPECT_GT (onsets (notesA, 0), 3) << dump (a);
@@ -91,13 +87,14 @@ TEST_F (FamilyRemoval, RestartedCoordinatorRestoresRouting)
 
     std::this_thread::sleep_until (t0 + std::chrono::milliseconds (5000));
     EXPECT_FALSE (lumo.waitForExit (0));
+    EXPECT_TRUE (HeadlessHostProcess::noErrorLines (lumo.lines()));
     // Gone long enough for every product to count it lost, then back with its saved state.
     std::this_thread::sleep_until (t0 + std::chrono::milliseconds (16000));
     const auto restartMs = (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - t0).count();
     ASSERT_TRUE (startCoordinator (restarted, 6000));
 
     for (auto* h : { &kovo, &a, &b, &restarted })
-        expectCleanExit (*h);
+        EXPECT_TRUE (h->endsCleanly (45000));
 
     // Each receiver plays its lane again once the new coordinator is up.
     const juce::int64 settled = (restartMs + 1500) * 48;

@@ -121,7 +121,9 @@ protected:
         ASSERT_TRUE (lumo.start (TESSARIN_LUMO_VST3, "save " + quoted (lumoT.getFile()) + "\nquit\n"));
         ASSERT_TRUE (kovo.start (TESSARIN_KOVO_VST3, "save " + quoted (kovoT.getFile()) + "\nquit\n"));
         ASSERT_TRUE (pexa.start (TESSARIN_PEXA_VST3, "save " + quoted (pexaT.getFile()) + "\nquit\n"));
-        ASSERT_TRUE (lumo.waitForExit (60000) && kovo.waitForExit (60000) && pexa.waitForExit (60000));
+        ASSERT_TRUE (lumo.endsCleanly (60000));
+        ASSERT_TRUE (kovo.endsCleanly (60000));
+        ASSERT_TRUE (pexa.endsCleanly (60000));
 
         HostState s;
         ASSERT_TRUE (s.read (lumoT.getFile())) << dump (lumo);

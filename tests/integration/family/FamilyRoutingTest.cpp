@@ -29,9 +29,7 @@ TEST_F (FamilyRouting, EachReceiverPlaysOnlyItsLaneOnChannelOne)
 
     for (auto* h : { &kovo, &a, &b, &lumo })
     {
-        ASSERT_TRUE (h->waitForExit (45000)) << dump (*h);
-        EXPECT_EQ (h->exitCode(), 0) << dump (*h);
-        EXPECT_EQ (h->lines().indexOf ("error", true), -1) << dump (*h);
+        ASSERT_TRUE (h->endsCleanly (45000));
     }
 
     // The generator's own bus shows the hits that were played.

@@ -25,7 +25,7 @@ Played playChord (const juce::File& state, bool copyToHostBus)
                                 "run 200\nstop\nrun 20\nquit\n";
     HeadlessHostProcess host;
     EXPECT_TRUE (host.start (TESSARIN_KOVO_VST3, script, { "--block", "512" }, env));
-    EXPECT_TRUE (host.waitForExit (120000));
+    EXPECT_TRUE (host.endsCleanly (120000));
 
     Played result;
     for (const auto& e : host.midiEvents())
@@ -49,7 +49,7 @@ TEST (HarmonicBundle, HeldChordReachesTheHostBusOnlyWhenAskedAndEndsOnRelease)
     juce::TemporaryFile saved (".kovo"), edited (".kovo");
     HeadlessHostProcess kovo;
     ASSERT_TRUE (kovo.start (TESSARIN_KOVO_VST3, "save \"" + saved.getFile().getFullPathName() + "\"\nquit\n"));
-    ASSERT_TRUE (kovo.waitForExit (60000));
+    ASSERT_TRUE (kovo.endsCleanly (60000));
 
     family::HostState g;
     ASSERT_TRUE (g.read (saved.getFile())) << family::dump (kovo);

@@ -35,8 +35,7 @@ std::vector<Note> runScript (const juce::String& script)
 {
     HeadlessHostProcess host;
     EXPECT_TRUE (host.start (TESSARIN_KOVO_VST3, script));
-    EXPECT_TRUE (host.waitForExit (120000));
-    EXPECT_EQ (host.lines().indexOf ("error", true), -1) << host.lines().joinIntoString ("\n");
+    EXPECT_TRUE (host.endsCleanly (120000));
     return notesOf (host);
 }
 
@@ -116,11 +115,12 @@ TEST (ProcessorBundle, InputMidiIsConsumedAndStateRoundTrips)
                               "midi 0 90 3C 64\nmidi 10 90 40 64\nrun 2\n"
                               "param \"HH Swing\" 0.75\nparam \"Map X\" 1\nparam \"SN' Harmonic Shape\" 0.5\n"
                               "save \"" + path + "\"\nquit\n"));
-    ASSERT_TRUE (first.waitForExit (60000));
+    ASSERT_TRUE (first.endsCleanly (60000));
     EXPECT_TRUE (first.midiEvents().empty()) << "the stopped generator echoes nothing of its input";
     EXPECT_TRUE (first.lines().contains ("ok param HH Swing"));
 
     const auto lines = HeadlessHostProcess::run (TESSARIN_KOVO_VST3, "load \"" + path + "\"\nparams\nquit\n");
+    EXPECT_TRUE (HeadlessHostProcess::noErrorLines (lines));
     auto valueOf = [&lines] (const juce::String& name) {
         for (auto& l : lines)
             if (l.startsWith ("param ") && l.contains ("\"" + name + "\""))

@@ -114,10 +114,8 @@ TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
     sendTo (generator, hello->port, NoteOn::build (62, 90, 1, 0, 1, 2000));
     sendTo (generator, hello->port, NoteOn::build (64, 200, 2, 0, 2, 0));
 
-    ASSERT_TRUE (host.waitForExit (60000));
-    EXPECT_EQ (host.exitCode(), 0);
+    ASSERT_TRUE (host.endsCleanly (60000));
     const auto lines = host.lines();
-    EXPECT_EQ (lines.indexOf ("error", true), -1) << lines.joinIntoString ("\n");
 
     const auto events = eventsOf (host);
     ASSERT_EQ (events.size(), 5u) << lines.joinIntoString ("\n");
@@ -144,7 +142,7 @@ TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
     const auto restored = coordinator.nextHello (30000);
     ASSERT_TRUE (restored.has_value()) << second.lines().joinIntoString ("\n");
     EXPECT_EQ (restored->id, hello->id);
-    ASSERT_TRUE (second.waitForExit (60000));
+    ASSERT_TRUE (second.endsCleanly (60000));
     EXPECT_TRUE (second.lines().contains ("ok load")) << second.lines().joinIntoString ("\n");
 }
 
@@ -157,7 +155,7 @@ TEST_F (ReceiverBundle, NotesQueuedWhileTheHostStalledBecomeAPanic)
     ASSERT_TRUE (hello.has_value()) << host.lines().joinIntoString ("\n");
     sendTo (generator, hello->port, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
 
-    ASSERT_TRUE (host.waitForExit (60000));
+    ASSERT_TRUE (host.endsCleanly (60000));
     const std::vector<Event> expected { { blockSize, 0xB0, 120, 0 }, { blockSize, 0xB0, 123, 0 } };
     EXPECT_EQ (eventsOf (host), expected) << host.lines().joinIntoString ("\n");
 }

@@ -17,8 +17,7 @@ bool runHost (const juce::String& script)
     HeadlessHostProcess host;
     if (! host.start (TESSARIN_KOVO_VST3, script))
         return false;
-    EXPECT_TRUE (host.waitForExit (120000));
-    EXPECT_EQ (host.lines().indexOf ("error", true), -1) << host.lines().joinIntoString ("\n");
+    EXPECT_TRUE (host.endsCleanly (120000));
     return true;
 }
 
