@@ -1,5 +1,5 @@
 // The drop-down on a message loop: label, list geometry, selection, hold, touch and callbacks that delete it.
-#include "TestClock.h"
+#include "support/TestClock.h"
 #include "foundation/ColorScheme.h"
 #include "foundation/GuiScale.h"
 #include "foundation/KovoColourIds.h"

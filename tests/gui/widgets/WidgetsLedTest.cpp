@@ -1,5 +1,5 @@
 // LED widgets on a message loop: envelopes under a test clock, clicks, and what they paint.
-#include "TestClock.h"
+#include "support/TestClock.h"
 #include "foundation/ActivityDot.h"
 #include "foundation/ColorScheme.h"
 #include "foundation/KovoLookAndFeel.h"

@@ -1,5 +1,5 @@
 // Blink pulse and press-and-hold gesture driven by a test clock.
-#include "TestClock.h"
+#include "support/TestClock.h"
 #include "foundation/HoldMirrorGesture.h"
 #include <gtest/gtest.h>
 #include <cmath>
