@@ -2,18 +2,22 @@
 // with peers and routing, restored into a fresh instance in a new process.
 
 #include "coordinator/LumoProcessor.h"
-#include "link/coordinator/LumoTestPeer.h"
+#include "link/Roster.h"
+#include "support/Eventually.h"
+#include "support/FakeLinkPeer.h"
 #include "support/HeadlessHostProcess.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using Bytes = FakeLinkPeer::Bytes;
+
 constexpr std::uint32_t gen = 0x0A0B0C0D, recv1 = 0x101, recv2 = 0x102;
 constexpr std::uint8_t receiverAssignmentType = 0x20, generatorAssignmentType = 0x21;
 
 // Hellos until the coordinator in the host answers; the assignment it sends.
-Bytes waitForAssignment (LumoTestPeer& peer, bool generator, std::uint32_t id, int hint, int timeoutMs)
+Bytes waitForAssignment (FakeLinkPeer& peer, bool generator, std::uint32_t id, int hint, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
     while (std::chrono::steady_clock::now() < deadline)
@@ -48,7 +52,7 @@ TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
     const auto statePath = stateFile.getFile().getFullPathName();
     const int hostSleepMs = 3000;
 
-    LumoTestPeer g (19648), r1 (19612), r2 (19613);
+    FakeLinkPeer g (19648), r1 (19612), r2 (19613);
     ASSERT_TRUE (g.isBound() && r1.isBound() && r2.isBound());
 
     std::uint32_t firstCoordinatorId = 0;
@@ -74,8 +78,8 @@ TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
         r1.receiverHello (recv1);
         r2.receiverHello (recv2);
 
-        LumoTestPeer sender;
-        sender.send (GeneratorRouting::build (gen, { recv1, 0, recv2, 0, 0, 0 }, { 0, recv1, 0, 0, 0, 0 }));
+        FakeLinkPeer sender;
+        sender.sendToCoordinator (GeneratorRouting::build (gen, { recv1, 0, recv2, 0, 0, 0 }, { 0, recv1, 0, 0, 0, 0 }));
 
         Roster roster;
         ASSERT_TRUE (r1.receiveRoster (roster, 2000, [] (const Roster& r)

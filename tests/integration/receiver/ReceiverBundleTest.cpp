@@ -2,7 +2,7 @@
 // generator socket in this process.
 #include "link/LinkConstants.h"
 #include "link/LinkMessages.h"
-#include "link/LinkSocket.h"
+#include "support/FakeLinkPeer.h"
 #include "support/HeadlessHostProcess.h"
 
 #include <gtest/gtest.h>
@@ -20,43 +20,14 @@ struct Hello
     std::vector<std::uint8_t> bytes;
 };
 
-class Coordinator
+// The next datagram at the coordinator's port, when it is a hello from 127.0.0.1.
+std::optional<Hello> nextHello (FakeLinkPeer& coordinator, int timeoutMs)
 {
-public:
-    bool bind() { return bindLoopbackSocket (socket, LinkPorts::coordinator); }
-
-    std::optional<Hello> nextHello (int timeoutMs)
-    {
-        if (socket.waitUntilReady (true, timeoutMs) != 1)
-            return std::nullopt;
-        Hello h;
-        h.bytes.resize (256);
-        juce::String sender;
-        const int n = socket.read (h.bytes.data(), (int) h.bytes.size(), false, sender, h.senderPort);
-        if (n != LinkLengths::hello || sender != "127.0.0.1")
-            return std::nullopt;
-        h.bytes.resize ((size_t) n);
-        const auto decoded = ReceiverHello::decode (h.bytes.data());
-        h.id = decoded.id;
-        h.port = decoded.port;
-        return h;
-    }
-
-    void drain()
-    {
-        std::uint8_t scratch[256];
-        while (socket.waitUntilReady (true, 0) == 1)
-            socket.read (scratch, (int) sizeof (scratch), false);
-    }
-
-private:
-    juce::DatagramSocket socket { false };
-};
-
-template <typename Container>
-void sendTo (juce::DatagramSocket& s, int port, const Container& bytes)
-{
-    ASSERT_EQ (s.write (LinkSocket::loopbackAddress, port, bytes.data(), (int) bytes.size()), (int) bytes.size());
+    const auto d = coordinator.next (timeoutMs);
+    if (! d.has_value() || d->bytes.size() != (size_t) LinkLengths::hello || d->sender != "127.0.0.1")
+        return std::nullopt;
+    const auto decoded = ReceiverHello::decode (d->bytes.data());
+    return Hello { decoded.id, decoded.port, d->fromPort, d->bytes };
 }
 
 using Event = std::vector<int>;   // sample, bytes...
@@ -80,11 +51,11 @@ class ReceiverBundle : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (coordinator.bind()) << "port 19610 is taken; run under the ports lock";
+        ASSERT_TRUE (coordinator.isBound()) << "port 19610 is taken; run under the ports lock";
     }
 
-    Coordinator coordinator;
-    juce::DatagramSocket generator { false };
+    FakeLinkPeer coordinator { LinkPorts::coordinator };
+    FakeLinkPeer generator;
 };
 
 TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
@@ -100,7 +71,7 @@ TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
                              "quit\n",
                              { "--block", juce::String (blockSize), "--realtime" }));
 
-    const auto hello = coordinator.nextHello (30000);
+    const auto hello = nextHello (coordinator, 30000);
     ASSERT_TRUE (hello.has_value()) << host.lines().joinIntoString ("\n");
     EXPECT_EQ (hello->bytes[3], 2);
     EXPECT_EQ (hello->bytes[4], 0x10);
@@ -108,11 +79,11 @@ TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
     EXPECT_TRUE (LinkPorts::isReceiverInitialPort (hello->port)) << hello->port;
     EXPECT_EQ (hello->senderPort, hello->port);
 
-    sendTo (generator, hello->port, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
-    sendTo (generator, hello->port, NoteOff::build (60, 0, LinkValues::kitLane, 0));
+    ASSERT_TRUE (generator.send (hello->port, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0)));
+    ASSERT_TRUE (generator.send (hello->port, NoteOff::build (60, 0, LinkValues::kitLane, 0)));
     // Its off is "lost"; the guard ends it 2500 ms after it arrived.
-    sendTo (generator, hello->port, NoteOn::build (62, 90, 1, 0, 1, 2000));
-    sendTo (generator, hello->port, NoteOn::build (64, 200, 2, 0, 2, 0));
+    ASSERT_TRUE (generator.send (hello->port, NoteOn::build (62, 90, 1, 0, 1, 2000)));
+    ASSERT_TRUE (generator.send (hello->port, NoteOn::build (64, 200, 2, 0, 2, 0)));
 
     ASSERT_TRUE (host.endsCleanly (60000));
     const auto lines = host.lines();
@@ -133,13 +104,13 @@ TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
     // The saved state carries the id the hellos used; a fresh instance restoring it says hello with
     // it, before any block has run.
     ASSERT_TRUE (state.getFile().existsAsFile());
-    coordinator.drain();
+    coordinator.drain (0);
     HeadlessHostProcess second;
     ASSERT_TRUE (second.start (TESSARIN_PEXA_VST3,
                                "load " + state.getFile().getFullPathName() + "\n"
                                "sleep 3000\n"
                                "quit\n"));
-    const auto restored = coordinator.nextHello (30000);
+    const auto restored = nextHello (coordinator, 30000);
     ASSERT_TRUE (restored.has_value()) << second.lines().joinIntoString ("\n");
     EXPECT_EQ (restored->id, hello->id);
     ASSERT_TRUE (second.endsCleanly (60000));
@@ -151,9 +122,9 @@ TEST_F (ReceiverBundle, NotesQueuedWhileTheHostStalledBecomeAPanic)
     HeadlessHostProcess host;
     ASSERT_TRUE (host.start (TESSARIN_PEXA_VST3, "run 1\nsleep 2500\nrun 2\nquit\n", { "--block", juce::String (blockSize) }));
 
-    const auto hello = coordinator.nextHello (30000);
+    const auto hello = nextHello (coordinator, 30000);
     ASSERT_TRUE (hello.has_value()) << host.lines().joinIntoString ("\n");
-    sendTo (generator, hello->port, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
+    ASSERT_TRUE (generator.send (hello->port, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0)));
 
     ASSERT_TRUE (host.endsCleanly (60000));
     const std::vector<Event> expected { { blockSize, 0xB0, 120, 0 }, { blockSize, 0xB0, 123, 0 } };

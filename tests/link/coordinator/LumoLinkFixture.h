@@ -1,11 +1,45 @@
 #pragma once
 
 #include "coordinator/LumoProcessor.h"
-#include "link/coordinator/LumoTestPeer.h"
+#include "link/LinkBytes.h"
+#include "link/LinkMessages.h"
+#include "support/Eventually.h"
+#include "support/FakeLinkPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <thread>
+
+using Bytes = FakeLinkPeer::Bytes;
+
+inline Bytes bytesOf (std::initializer_list<int> values)
+{
+    Bytes b;
+    for (int v : values)
+        b.push_back ((std::uint8_t) v);
+    return b;
+}
+
+template <std::size_t N>
+inline Bytes bytesOf (const std::array<std::uint8_t, N>& a)
+{
+    return Bytes (a.begin(), a.end());
+}
+
+inline void appendU32 (Bytes& b, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.push_back ((std::uint8_t) (v >> shift));
+}
+
+inline void appendU16 (Bytes& b, int v)
+{
+    b.push_back ((std::uint8_t) (v >> 8));
+    b.push_back ((std::uint8_t) v);
+}
 
 // The coordinator's link clock under the test's hand: rosters, silences and reclaim ticks
 // happen exactly when a test moves the clock.
@@ -75,7 +109,7 @@ protected:
 
     // A peer that names its own bound port, then sends the confirming second hello; returns
     // the assignment.
-    Bytes registerReceiver (LumoTestPeer& peer, std::uint32_t id, int hint = 0)
+    Bytes registerReceiver (FakeLinkPeer& peer, std::uint32_t id, int hint = 0)
     {
         peer.receiverHello (id, -1, hint);
         auto reply = peer.receiveType (receiverAssignmentType, replyWaitMs);
@@ -83,7 +117,7 @@ protected:
         return reply;
     }
 
-    Bytes registerGenerator (LumoTestPeer& peer, std::uint32_t id, int hint = 0)
+    Bytes registerGenerator (FakeLinkPeer& peer, std::uint32_t id, int hint = 0)
     {
         peer.generatorHello (id, -1, hint);
         auto reply = peer.receiveType (generatorAssignmentType, replyWaitMs);
@@ -101,7 +135,7 @@ protected:
 
     // Rosters of this test's coordinator only: a stray datagram from another program on the
     // machine must not pass for one.
-    Bytes rosterBytes (LumoTestPeer& peer, int timeoutMs)
+    Bytes rosterBytes (FakeLinkPeer& peer, int timeoutMs)
     {
         return peer.receiveType (rosterType, timeoutMs, [this] (const Bytes& d)
         {
@@ -109,7 +143,7 @@ protected:
         });
     }
 
-    bool receiveOwnRoster (LumoTestPeer& peer, Roster& out, int timeoutMs)
+    bool receiveOwnRoster (FakeLinkPeer& peer, Roster& out, int timeoutMs)
     {
         return peer.receiveRoster (out, timeoutMs, [this] (const Roster& r) { return r.coordinatorId == lumo->getCoordinatorId(); });
     }
@@ -123,15 +157,15 @@ protected:
     void route (std::uint32_t generatorId, std::array<std::uint32_t, 6> harmonic, std::array<std::uint32_t, 6> kit)
     {
         const int before = diagnosticsCount ("KOVO routing: uuid=");
-        sender.send (routingMessage (generatorId, harmonic, kit));
+        sender.sendToCoordinator (routingMessage (generatorId, harmonic, kit));
         EXPECT_TRUE (eventually ([&] { return diagnosticsCount ("KOVO routing: uuid=") > before; }));
     }
 
     void colours (std::uint32_t generatorId, std::array<std::uint32_t, 6> argb)
     {
-        sender.send (GeneratorColours::build (generatorId, argb));
+        sender.sendToCoordinator (GeneratorColours::build (generatorId, argb));
     }
 
     std::unique_ptr<LumoProcessor> lumo;
-    LumoTestPeer sender;   // unbound, like a generator's routing socket
+    FakeLinkPeer sender;   // unbound, like a generator's routing socket
 };

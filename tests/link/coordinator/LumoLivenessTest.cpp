@@ -6,7 +6,7 @@ using LumoLiveness = LumoLinkTest;
 
 TEST_F (LumoLiveness, RemovedReceiverTimesOutAfter1500msAndIsReleased)
 {
-    LumoTestPeer peer (19612);
+    FakeLinkPeer peer (19612);
     registerReceiver (peer, 0x5A);
     settle();
     EXPECT_EQ (lumo->getActiveReceiverCount(), 1);
@@ -31,7 +31,7 @@ TEST_F (LumoLiveness, RemovedReceiverTimesOutAfter1500msAndIsReleased)
     EXPECT_EQ (eventCount ("PEXA  1          RELEASED"), 1);
 
     // The freed record and its number go to the next new receiver, whatever port it names.
-    LumoTestPeer next (19630);
+    FakeLinkPeer next (19630);
     next.receiverHello (0x6B);
     const auto reply = next.receiveType (receiverAssignmentType, replyWaitMs);
     ASSERT_EQ (reply.size(), 12u);
@@ -41,7 +41,7 @@ TEST_F (LumoLiveness, RemovedReceiverTimesOutAfter1500msAndIsReleased)
 
 TEST_F (LumoLiveness, ReceiverThatNeverConfirmedIsUnused)
 {
-    LumoTestPeer peer (19612);
+    FakeLinkPeer peer (19612);
     peer.receiverHello (0x5B);
     ASSERT_FALSE (peer.receiveType (receiverAssignmentType, replyWaitMs).empty());
 
@@ -60,7 +60,7 @@ TEST_F (LumoLiveness, ReceiverThatNeverConfirmedIsUnused)
 
 TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
 {
-    LumoTestPeer peer (19612), other (19613);
+    FakeLinkPeer peer (19612), other (19613);
     registerReceiver (peer, 0x5C);
     registerReceiver (other, 0x5D);
 
@@ -103,7 +103,7 @@ TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
 
 TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
 {
-    LumoTestPeer gen (19648), recv (19612);
+    FakeLinkPeer gen (19648), recv (19612);
     registerGenerator (gen, 0xA1);
     registerReceiver (recv, 0x51);
     route (0xA1, { 0x51, 0, 0, 0, 0, 0 }, {});
@@ -137,10 +137,10 @@ TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
 
 TEST_F (LumoLiveness, FreedGeneratorRecordKeepsItsPortForTheNextOne)
 {
-    std::vector<std::unique_ptr<LumoTestPeer>> gens;
+    std::vector<std::unique_ptr<FakeLinkPeer>> gens;
     for (int i = 0; i < 3; ++i)
     {
-        gens.push_back (std::make_unique<LumoTestPeer> (19648 + i));
+        gens.push_back (std::make_unique<FakeLinkPeer> (19648 + i));
         registerGenerator (*gens.back(), 0xB0 + (std::uint32_t) i);
     }
     gens[2]->close();
@@ -153,7 +153,7 @@ TEST_F (LumoLiveness, FreedGeneratorRecordKeepsItsPortForTheNextOne)
     EXPECT_EQ (eventCount ("KOVO  C          RELEASED"), 1);
     EXPECT_EQ (lumo->getActiveGeneratorCount(), 2);
 
-    LumoTestPeer fresh (19692);
+    FakeLinkPeer fresh (19692);
     fresh.generatorHello (0xB9);
     EXPECT_EQ (LinkBytes::readU16 (fresh.receiveType (generatorAssignmentType, replyWaitMs).data() + 10), 19650);
     EXPECT_TRUE (diagnosticsContain ("KOVO registered: uuid=b9 seq=3 port=19650"));
@@ -161,14 +161,14 @@ TEST_F (LumoLiveness, FreedGeneratorRecordKeepsItsPortForTheNextOne)
 
 TEST_F (LumoLiveness, FreeingAReceiverArmsThePoolWarningAgain)
 {
-    std::vector<std::unique_ptr<LumoTestPeer>> peers;
+    std::vector<std::unique_ptr<FakeLinkPeer>> peers;
     for (int i = 0; i < 36; ++i)
     {
-        peers.push_back (std::make_unique<LumoTestPeer> (19612 + i));
+        peers.push_back (std::make_unique<FakeLinkPeer> (19612 + i));
         peers.back()->receiverHello (0x3000 + (std::uint32_t) i);
         ASSERT_FALSE (peers.back()->receiveType (receiverAssignmentType, replyWaitMs).empty());
     }
-    LumoTestPeer extra (19654), another (19655);
+    FakeLinkPeer extra (19654), another (19655);
     extra.receiverHello (0x4000);
     ASSERT_FALSE (extra.receiveType (poolExhaustedType, replyWaitMs).empty());
     EXPECT_EQ (eventCount ("TOO MANY PEXA LOADED - 36 MAX"), 1);
@@ -190,14 +190,14 @@ TEST_F (LumoLiveness, FreeingAReceiverArmsThePoolWarningAgain)
 }
 TEST_F (LumoLiveness, FreeingAGeneratorArmsThePoolWarningAgain)
 {
-    std::vector<std::unique_ptr<LumoTestPeer>> gens;
+    std::vector<std::unique_ptr<FakeLinkPeer>> gens;
     for (int i = 0; i < 6; ++i)
     {
-        gens.push_back (std::make_unique<LumoTestPeer> (19648 + i));
+        gens.push_back (std::make_unique<FakeLinkPeer> (19648 + i));
         gens.back()->generatorHello (0x600 + (std::uint32_t) i);
         ASSERT_FALSE (gens.back()->receiveType (generatorAssignmentType, replyWaitMs).empty());
     }
-    LumoTestPeer seventh (19690), eighth (19691);
+    FakeLinkPeer seventh (19690), eighth (19691);
     seventh.generatorHello (0x700);
     ASSERT_FALSE (seventh.receiveType (poolExhaustedType, replyWaitMs).empty());
 

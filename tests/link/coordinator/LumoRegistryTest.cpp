@@ -42,10 +42,10 @@ TEST_F (LumoRegistry, ReceiversGetPortsAndNumbersFromTheirPool)
         { 0xA5, 19612, 0, 19615, 4 },   // a port another record has is not handed out twice
     };
 
-    std::vector<std::unique_ptr<LumoTestPeer>> peers;
+    std::vector<std::unique_ptr<FakeLinkPeer>> peers;
     for (const auto& s : steps)
     {
-        peers.push_back (std::make_unique<LumoTestPeer> (s.boundPort));
+        peers.push_back (std::make_unique<FakeLinkPeer> (s.boundPort));
         auto& peer = *peers.back();
         ASSERT_TRUE (peer.isBound());
         peer.receiverHello (s.id, s.boundPort, s.hint);
@@ -59,7 +59,7 @@ TEST_F (LumoRegistry, ReceiversGetPortsAndNumbersFromTheirPool)
 
 TEST_F (LumoRegistry, SecondHelloConfirmsOnceAndLaterHellosAreQuiet)
 {
-    LumoTestPeer peer (19612);
+    FakeLinkPeer peer (19612);
     peer.receiverHello (0xB1);
     ASSERT_FALSE (peer.receiveType (receiverAssignmentType, replyWaitMs).empty());
     for (int i = 0; i < 3; ++i)
@@ -73,13 +73,13 @@ TEST_F (LumoRegistry, SecondHelloConfirmsOnceAndLaterHellosAreQuiet)
 
 TEST_F (LumoRegistry, GeneratorsTakePortsUpwardAndNumbersShownAsLetters)
 {
-    std::vector<std::unique_ptr<LumoTestPeer>> peers;
+    std::vector<std::unique_ptr<FakeLinkPeer>> peers;
     const int hints[6] = { 4, 0, 0, 4, 0, 0 };
     const int seqs[6] = { 4, 1, 2, 3, 5, 6 };
 
     for (int i = 0; i < 6; ++i)
     {
-        peers.push_back (std::make_unique<LumoTestPeer> (19690 + i));
+        peers.push_back (std::make_unique<FakeLinkPeer> (19690 + i));
         const std::uint32_t id = 0xC0 + (std::uint32_t) i;
         peers.back()->generatorHello (id, -1, hints[i]);
         EXPECT_EQ (peers.back()->receiveType (generatorAssignmentType, replyWaitMs), generatorAssignment (id, seqs[i], 19648 + i));
@@ -89,7 +89,7 @@ TEST_F (LumoRegistry, GeneratorsTakePortsUpwardAndNumbersShownAsLetters)
     }
 
     // The seventh is refused every time; the warning is written once.
-    LumoTestPeer seventh (19696);
+    FakeLinkPeer seventh (19696);
     for (int i = 0; i < 3; ++i)
     {
         seventh.generatorHello (0xC7);
@@ -101,16 +101,16 @@ TEST_F (LumoRegistry, GeneratorsTakePortsUpwardAndNumbersShownAsLetters)
 
 TEST_F (LumoRegistry, ThirtySeventhReceiverIsRefused)
 {
-    std::vector<std::unique_ptr<LumoTestPeer>> peers;
+    std::vector<std::unique_ptr<FakeLinkPeer>> peers;
     for (int i = 0; i < 36; ++i)
     {
-        peers.push_back (std::make_unique<LumoTestPeer> (19612 + i));
+        peers.push_back (std::make_unique<FakeLinkPeer> (19612 + i));
         ASSERT_TRUE (peers.back()->isBound());
         peers.back()->receiverHello (0x1000 + (std::uint32_t) i);
         ASSERT_EQ (peers.back()->receiveType (receiverAssignmentType, replyWaitMs), receiverAssignment (0x1000 + (std::uint32_t) i, 19612 + i, i + 1));
     }
 
-    LumoTestPeer extra (19689);
+    FakeLinkPeer extra (19689);
     for (int i = 0; i < 3; ++i)
     {
         extra.receiverHello (0x2000);
@@ -134,7 +134,7 @@ struct KindCase
 class LumoRegistryKinds : public LumoLinkTest, public ::testing::WithParamInterface<KindCase>
 {
 protected:
-    void hello (LumoTestPeer& peer, std::uint32_t id, int helloPort = -1)
+    void hello (FakeLinkPeer& peer, std::uint32_t id, int helloPort = -1)
     {
         if (GetParam().generator)
             peer.generatorHello (id, helloPort);
@@ -155,7 +155,7 @@ TEST_P (LumoRegistryKinds, HelloFromAStrangePortOfAnActivePeerIsAConflict)
 {
     const auto& c = GetParam();
     const std::uint32_t id = 0xD00D;
-    LumoTestPeer owner (c.assignedPort), impostor (c.initialPort + 1);
+    FakeLinkPeer owner (c.assignedPort), impostor (c.initialPort + 1);
     hello (owner, id);
     ASSERT_EQ (owner.receiveType (assignmentType(), replyWaitMs), assignment (id));
     confirm ([&] { hello (owner, id); });
@@ -183,7 +183,7 @@ TEST_P (LumoRegistryKinds, PeerStillOnItsFirstPortIsToldAgainUntilItMoves)
 {
     const auto& c = GetParam();
     const std::uint32_t id = 0xE1;
-    LumoTestPeer first (c.initialPort);
+    FakeLinkPeer first (c.initialPort);
     hello (first, id);
     ASSERT_EQ (first.receiveType (assignmentType(), replyWaitMs), assignment (id));
 
@@ -199,7 +199,7 @@ TEST_P (LumoRegistryKinds, PeerStillOnItsFirstPortIsToldAgainUntilItMoves)
 
     // Moved: a plain refresh, no reply, no new line; it was confirmed once.
     first.close();
-    LumoTestPeer moved (c.assignedPort);
+    FakeLinkPeer moved (c.assignedPort);
     hello (moved, id);
     EXPECT_TRUE (moved.drain (silenceWaitMs).empty());
     EXPECT_EQ (diagnosticsCount ("re-assignment"), 2);

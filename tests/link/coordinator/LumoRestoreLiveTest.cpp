@@ -25,7 +25,7 @@ protected:
 
 TEST_F (LumoRestoreLive, LivePeersAreRenumberedToTheSavedNumbers)
 {
-    LumoTestPeer gen (19648), keep (19612), moved (19613);
+    FakeLinkPeer gen (19648), keep (19612), moved (19613);
     registerGenerator (gen, 0xAA);
     registerReceiver (keep, 0x10);
     registerReceiver (moved, 0x20, 5);   // number 5
@@ -66,13 +66,13 @@ TEST_F (LumoRestoreLive, RestoredNumbersAndBindingsWaitForTheirPeers)
                { "recv_count", "1" } });
 
     // Hint 0 or a hint of its own, the id gets its saved number and its slots.
-    LumoTestPeer peer (19654);
+    FakeLinkPeer peer (19654);
     peer.receiverHello (0x1234, -1, 3);
     const auto reply = peer.receiveType (receiverAssignmentType, replyWaitMs);
     ASSERT_EQ (reply.size(), 12u);
     EXPECT_EQ (reply[11], 12);
 
-    LumoTestPeer moved (LinkBytes::readU16 (reply.data() + 9));
+    FakeLinkPeer moved (LinkBytes::readU16 (reply.data() + 9));
     confirm ([&] { moved.receiverHello (0x1234); });
     advance (500);
     Roster roster;
@@ -82,7 +82,7 @@ TEST_F (LumoRestoreLive, RestoredNumbersAndBindingsWaitForTheirPeers)
     EXPECT_EQ (roster.receivers[0].emptySlots, 5);
 
     // Another receiver asking for 12 does not get it.
-    LumoTestPeer other (19655);
+    FakeLinkPeer other (19655);
     other.receiverHello (0x5678, -1, 12);
     EXPECT_EQ (other.receiveType (receiverAssignmentType, replyWaitMs)[11], 1);
 
@@ -100,7 +100,7 @@ TEST_F (LumoRestoreLive, RestoredNumbersAndBindingsWaitForTheirPeers)
 
 TEST_F (LumoRestoreLive, SavedStateHoldsLiveSlotsAndSkipsPeersWithoutNumbers)
 {
-    LumoTestPeer gen (19648), recv (19612);
+    FakeLinkPeer gen (19648), recv (19612);
     registerGenerator (gen, 0xAB);
     registerReceiver (recv, 0xCD);
     route (0xAB, { 0, 0xCD, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0xCD, 0 });

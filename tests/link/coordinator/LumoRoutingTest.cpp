@@ -23,7 +23,7 @@ protected:
     void addGeneratorB()  { registerGenerator (b, genB); }
 
     // The next roster a peer gets after a routing change, with the clock standing still.
-    Roster nextRoster (LumoTestPeer& peer)
+    Roster nextRoster (FakeLinkPeer& peer)
     {
         Roster roster;
         EXPECT_TRUE (receiveOwnRoster (peer, roster, replyWaitMs));
@@ -45,7 +45,7 @@ protected:
         return texts;
     }
 
-    LumoTestPeer a { 19648 }, b { 19649 }, r1 { 19612 }, r2 { 19613 }, r3 { 19614 };
+    FakeLinkPeer a { 19648 }, b { 19649 }, r1 { 19612 }, r2 { 19613 }, r3 { 19614 };
 };
 
 TEST_F (LumoRouting, FirstRoutingBindsSlotsLogsRowsAndBroadcastsAtOnce)
@@ -195,7 +195,7 @@ TEST_F (LumoRouting, ConnectionsAreSortedAndAtMostTwelveGoIntoAnEntry)
 
 TEST_F (LumoRouting, ReceiverEntriesAreOrderedByNumber)
 {
-    LumoTestPeer late (19615), early (19616);
+    FakeLinkPeer late (19615), early (19616);
     registerReceiver (late, 0x01, 9);
     registerReceiver (early, 0xFF, 5);
     Roster roster;
@@ -210,7 +210,7 @@ TEST_F (LumoRouting, ReceiverEntriesAreOrderedByNumber)
 
 TEST_F (LumoRouting, RoutingBeforeConfirmationIsLoggedWhenTheGeneratorConfirms)
 {
-    LumoTestPeer c (19650);
+    FakeLinkPeer c (19650);
     c.generatorHello (0xC3);
     ASSERT_FALSE (c.receiveType (generatorAssignmentType, replyWaitMs).empty());
     const int rowsBefore = eventTexts().size();
@@ -243,7 +243,7 @@ TEST_F (LumoRouting, GeneratorWithoutANumberBindsSlotsButIsNeverAConnection)
     // The restore renumbered live A into the pool-full case; it keeps its number.
     EXPECT_TRUE (diagnosticsContain ("KOVO pool full after state restore: uuid=a0000001 keeps seq=1"));
 
-    LumoTestPeer nameless (19691);
+    FakeLinkPeer nameless (19691);
     nameless.generatorHello (0x0E);
     EXPECT_EQ (nameless.receiveType (generatorAssignmentType, replyWaitMs), bytesOf ({ 0x51, 0x5A, 0x05, 0x03, 0x21, 0, 0, 0, 0x0E, 0, 0x4C, 0xC1 }));   // number 0, port 19649
     EXPECT_TRUE (diagnosticsContain ("KOVO registered: uuid=e seq=0 port=19649"));
@@ -274,7 +274,7 @@ TEST_F (LumoRouting, TablesForUnregisteredIdsAreBounded)
     // Made-up generator ids can fill only a fixed number of routing and colour entries.
     for (std::uint32_t i = 1; i <= 20; ++i)
     {
-        sender.send (routingMessage (0x7000 + i, { recv1, 0, 0, 0, 0, 0 }, {}));
+        sender.sendToCoordinator (routingMessage (0x7000 + i, { recv1, 0, 0, 0, 0, 0 }, {}));
         colours (0x7000 + i, { 1, 1, 1, 1, 1, 1 });
     }
     std::this_thread::sleep_for (std::chrono::milliseconds (200));
@@ -303,7 +303,7 @@ TEST_F (LumoRouting, TablesForUnregisteredIdsAreBounded)
 
 TEST_F (LumoRouting, QueuedRowsOfAnUnconfirmedGeneratorAreBounded)
 {
-    LumoTestPeer c (19650);
+    FakeLinkPeer c (19650);
     c.generatorHello (0xC4);
     ASSERT_FALSE (c.receiveType (generatorAssignmentType, replyWaitMs).empty());
 

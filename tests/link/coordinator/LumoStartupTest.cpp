@@ -1,4 +1,5 @@
 #include "link/coordinator/LumoLinkFixture.h"
+#include "link/LinkSocket.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ TEST (LumoStartup, FirstInstanceRunsTheLinkAndASecondOneStaysInert)
     EXPECT_TRUE (second->copyEventRows().empty());
 
     // The second never answers: the hello goes to the first only.
-    LumoTestPeer peer (LinkPorts::receiverInitialFirst);
+    FakeLinkPeer peer (LinkPorts::receiverInitialFirst);
     ASSERT_TRUE (peer.isBound());
     peer.receiverHello (0x1234);
     EXPECT_FALSE (peer.receiveType (0x20, 2000).empty());
@@ -73,10 +74,10 @@ class LumoDatagramChecks : public LumoLinkTest, public ::testing::WithParamInter
 TEST_P (LumoDatagramChecks, OnlyWellFormedHellosAreAnswered)
 {
     const auto& c = GetParam();
-    LumoTestPeer peer (LinkPorts::receiverInitialFirst + 3);
+    FakeLinkPeer peer (LinkPorts::receiverInitialFirst + 3);
     ASSERT_TRUE (peer.isBound());
     const std::uint32_t id = 0x5150A0;
-    peer.send (c.make (id, peer.port()));
+    peer.sendToCoordinator (c.make (id, peer.port()));
 
     const auto reply = peer.receiveType (receiverAssignmentType, c.answered ? replyWaitMs : silenceWaitMs);
     EXPECT_EQ (! reply.empty(), c.answered);
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, LumoDatagramChecks, ::testing::Values (
 
 TEST_F (LumoLinkTest, HelloWithIdZeroIsDropped)
 {
-    LumoTestPeer receiver (LinkPorts::receiverInitialFirst), generator (LinkPorts::generatorInitialFirst);
+    FakeLinkPeer receiver (LinkPorts::receiverInitialFirst), generator (LinkPorts::generatorInitialFirst);
     receiver.receiverHello (0);
     generator.generatorHello (0);
     EXPECT_TRUE (receiver.receiveType (receiverAssignmentType, silenceWaitMs).empty());
@@ -133,7 +134,7 @@ TEST_F (LumoLinkTest, HelloWithIdZeroIsDropped)
 TEST_F (LumoLinkTest, DatagramsFromAnotherAddressAreDropped)
 {
     // The whole 127/8 range is loopback here, so this socket can reach the coordinator.
-    LumoTestPeer foreign (LinkPorts::receiverInitialFirst + 1, "127.0.0.2");
+    FakeLinkPeer foreign (LinkPorts::receiverInitialFirst + 1, "127.0.0.2");
     if (! foreign.isBound())
         GTEST_SKIP() << "127.0.0.2 cannot be bound on this machine";
 

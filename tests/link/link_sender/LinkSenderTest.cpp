@@ -2,7 +2,8 @@
 // receiver sockets on the link's fixed ports.
 #include "generator/processor/UdpMidiSender.h"
 #include "link/LinkBytes.h"
-#include "tests/link/link_sender/FakeLinkPeer.h"
+#include "link/LinkSocket.h"
+#include "support/FakeLinkPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ namespace
                 ADD_FAILURE() << "no hello to answer";
                 return;
             }
-            coordinator.send (portOf (hellos.back()), bytes);
+            coordinator.reply (portOf (hellos.back()), bytes);
         }
 
         bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
@@ -115,7 +116,7 @@ namespace
         void roster (const Roster& r)
         {
             const auto before = sender->getLinkStatus();
-            coordinator.send (sender->assignedPort.load() != 0 ? sender->assignedPort.load() : sender->initialPort,
+            coordinator.reply (sender->assignedPort.load() != 0 ? sender->assignedPort.load() : sender->initialPort,
                               rosterBytes (r));
             EXPECT_TRUE (waitUntil ([&] { auto s = sender->getLinkStatus(); return s.coordinatorId == r.coordinatorId
                                                                         && s.receivers == r.receivers; }));
@@ -269,7 +270,7 @@ TEST (LinkSender, RosterDecodedIntoStatusAndBadRostersCounted)
     for (const auto& c : cases)
     {
         const int before = link.sender->getInvalidRosterCount();
-        link.coordinator.send (link.sender->initialPort, c.bytes);
+        link.coordinator.reply (link.sender->initialPort, c.bytes);
         juce::Thread::sleep (60);
         EXPECT_EQ (link.sender->getInvalidRosterCount() - before, c.counted) << c.name;
         EXPECT_EQ (link.sender->getLinkStatus().receivers, r.receivers) << c.name;
@@ -310,7 +311,7 @@ TEST (LinkSender, NotesGoToTheRoutedReceiversPort)
 
     ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return d.size() >= 5; }));
     juce::Thread::sleep (50);
-    const auto got = receiver.snapshot();
+    const auto got = receiver.received();
     ASSERT_EQ (got.size(), 5u);
 
     const char* expected[] = {
@@ -339,7 +340,7 @@ TEST (LinkSender, InactiveReceiverGetsNoteOffsOnly)
     ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return ! d.empty(); }));
     juce::Thread::sleep (50);
 
-    const auto got = receiver.snapshot();
+    const auto got = receiver.received();
     ASSERT_EQ (got.size(), 1u);
     EXPECT_EQ (got[0].bytes, hex ("51 5A 05 01 04 3C 00 FF FF 00"));
 }
@@ -377,7 +378,7 @@ TEST (LinkSender, RoutingResentOnMismatchAndOnActiveCountChange)
         if (s.sleepBeforeMs > 0)
             juce::Thread::sleep (s.sleepBeforeMs);
 
-        link.coordinator.send (link.sender->initialPort, rosterBytes (*s.roster));
+        link.coordinator.reply (link.sender->initialPort, rosterBytes (*s.roster));
         EXPECT_EQ (routingCount(), s.routings) << s.name;
     }
 }
@@ -409,8 +410,8 @@ TEST (LinkSender, LostCoordinatorRule)
     link.sender->queueNoteOff (0, 60, 0, 255);
     ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return ! d.empty(); }));
     juce::Thread::sleep (50);
-    ASSERT_EQ (receiver.snapshot().size(), 1u);
-    EXPECT_EQ (receiver.snapshot()[0].bytes, hex ("51 5A 05 01 04 3C 00 FF FF 00"));
+    ASSERT_EQ (receiver.received().size(), 1u);
+    EXPECT_EQ (receiver.received()[0].bytes, hex ("51 5A 05 01 04 3C 00 FF FF 00"));
 
     // A coordinator that comes back gets routing and colours again with its first roster.
     const auto routingsBefore = link.coordinator.ofType (routingType).size();
@@ -467,7 +468,7 @@ TEST (LinkSender, QueueHoldsAtMost511Events)
     const auto id = sender.instanceId.load();
 
     // The roster waits in the socket until the thread's first pass; the notes are queued first.
-    coordinator.send (sender.initialPort, rosterBytes (rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 0, 0 } }) }, id)));
+    coordinator.reply (sender.initialPort, rosterBytes (rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 0, 0 } }) }, id)));
     juce::Thread::sleep (50);
 
     for (int i = 0; i < 512; ++i)
@@ -476,7 +477,7 @@ TEST (LinkSender, QueueHoldsAtMost511Events)
     sender.startThread();
     receiver.waitFor ([] (const Datagrams& d) { return d.size() >= 512; }, 2000);
 
-    const auto got = receiver.snapshot();
+    const auto got = receiver.received();
     ASSERT_EQ (got.size(), 511u);
     EXPECT_EQ (got.back().bytes[5], 510 % 128);
     EXPECT_EQ (got.back().bytes[6], 1 + 510 / 128);
@@ -511,7 +512,7 @@ TEST (LinkSender, DestroyingARunningSenderFreesItsPorts)
     coordinator.onlyFrom = id;
     sender->startThread();
     ASSERT_TRUE (coordinator.waitForCount (helloType, 1));
-    coordinator.send (initial, GeneratorAssignment::build (id, 1, 19648));
+    coordinator.reply (initial, GeneratorAssignment::build (id, 1, 19648));
     ASSERT_TRUE (coordinator.waitFor ([id] (const Datagrams& d)
     {
         for (auto& x : d)

@@ -5,7 +5,7 @@
 #include "link/LinkBytes.h"
 #include "link/LinkMessages.h"
 #include "link/Roster.h"
-#include "tests/link/link_sender/FakeLinkPeer.h"
+#include "support/FakeLinkPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ TEST (ProcessorLink, RoutedDrumHitsReachTheReceiverWithTheirKitLength)
     auto* sender = gen.processor->getLinkSender();
     gen.processor->setDrumReceiverRoute (0, 3); // BD to receiver 3 (index 2); SN stays at 0
     const auto port = sender->initialPort;
-    coordinator.send (port, rosterBytes (gen.id()));
+    coordinator.reply (port, rosterBytes (gen.id()));
     const auto until = FakeLinkPeer::nowMs() + 3000;
     while (sender->getLinkStatus().receivers.empty() && FakeLinkPeer::nowMs() < until)
         juce::Thread::sleep (2);
@@ -121,7 +121,7 @@ TEST (ProcessorLink, RoutedDrumHitsReachTheReceiverWithTheirKitLength)
     juce::Thread::sleep (100);
 
     int bdOns = 0, bdOffs = 0;
-    for (const auto& d : receiver.snapshot())
+    for (const auto& d : receiver.received())
     {
         ASSERT_GE (d.bytes.size(), 10u);
         EXPECT_EQ (d.bytes[9], 0) << "only BD is routed";

@@ -5,6 +5,8 @@
 #include "link/LinkSocket.h"
 #include "link/Roster.h"
 #include "receiver/ReceiverProcessor.h"
+#include "support/Eventually.h"
+#include "support/FakeLinkPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,94 +33,7 @@ struct ManualClock
     static void advance (double delta) { ms.store (ms.load() + delta); }
 };
 
-struct Datagram
-{
-    Bytes bytes;
-    juce::String sender;
-    int senderPort = 0;
-};
-
-inline bool waitFor (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    }
-    return true;
-}
-
-inline void sleepMs (int ms)
-{
-    std::this_thread::sleep_for (std::chrono::milliseconds (ms));
-}
-
-// A socket that sends from an unbound port (or from the address it was bound to).
-class PeerSocket
-{
-public:
-    PeerSocket() = default;
-
-    bool bindTo (const juce::String& address)
-    {
-        socket.setEnablePortReuse (false);
-        return socket.bindToPort (0, address);
-    }
-
-    template <typename Container>
-    void sendTo (int port, const Container& bytes)
-    {
-        ASSERT_EQ (socket.write (LinkSocket::loopbackAddress, port, bytes.data(), (int) bytes.size()), (int) bytes.size());
-    }
-
-private:
-    juce::DatagramSocket socket { false };
-};
-
-class FakeCoordinator
-{
-public:
-    bool bind() { return bindLoopbackSocket (listener, LinkPorts::coordinator); }
-
-    std::optional<Datagram> receive (int timeoutMs)
-    {
-        if (listener.waitUntilReady (true, timeoutMs) != 1)
-            return std::nullopt;
-        Datagram d;
-        d.bytes.resize (65536);
-        const int n = listener.read (d.bytes.data(), (int) d.bytes.size(), false, d.sender, d.senderPort);
-        if (n < 0)
-            return std::nullopt;
-        d.bytes.resize ((size_t) n);
-        return d;
-    }
-
-    // The next hello, skipping nothing: anything else arriving here is a failure.
-    std::optional<Datagram> nextHello (int timeoutMs = 2000)
-    {
-        auto d = receive (timeoutMs);
-        if (d.has_value())
-        {
-            EXPECT_EQ (d->bytes.size(), (size_t) LinkLengths::hello);
-            EXPECT_EQ (d->sender, "127.0.0.1");
-        }
-        return d;
-    }
-
-    void drain()
-    {
-        while (receive (0).has_value()) {}
-    }
-
-    template <typename Container>
-    void sendTo (int port, const Container& bytes) { replies.sendTo (port, bytes); }
-
-private:
-    juce::DatagramSocket listener { false };
-    PeerSocket replies;
-};
+using Datagram = FakeLinkPeer::Datagram;
 
 inline std::uint32_t helloId (const Datagram& d)   { return ReceiverHello::decode (d.bytes.data()).id; }
 inline int helloPort (const Datagram& d)           { return ReceiverHello::decode (d.bytes.data()).port; }
@@ -146,7 +61,7 @@ inline Midi runBlock (ReceiverProcessor& p, int numSamples = 256)
 inline Midi collectMidi (ReceiverProcessor& p, size_t count, int timeoutMs = 2000)
 {
     Midi all;
-    waitFor ([&]
+    eventually ([&]
     {
         for (auto& e : runBlock (p))
             all.push_back (e);
@@ -196,7 +111,19 @@ class ReceiverLinkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (coordinator.bind()) << "port 19610 is taken; run link tests under the ports lock";
+        ASSERT_TRUE (coordinator.isBound()) << "port 19610 is taken; run link tests under the ports lock";
+    }
+
+    // The next datagram at the coordinator's port, which must be a hello from 127.0.0.1.
+    std::optional<Datagram> nextHello (int timeoutMs = 2000)
+    {
+        auto d = coordinator.next (timeoutMs);
+        if (d.has_value())
+        {
+            EXPECT_EQ (d->bytes.size(), (size_t) LinkLengths::hello);
+            EXPECT_EQ (d->sender, "127.0.0.1");
+        }
+        return d;
     }
 
     // A receiver on the manual clock, prepared and past its first block, with its first hello read.
@@ -206,7 +133,7 @@ protected:
         p->prepareToPlay (48000.0, 256);
         EXPECT_GT (p->getBoundPort(), 0);
         runBlock (*p);
-        auto hello = coordinator.nextHello();
+        auto hello = nextHello();
         EXPECT_TRUE (hello.has_value());
         if (hello.has_value() && firstHello != nullptr)
             *firstHello = *hello;
@@ -221,7 +148,7 @@ protected:
         ManualClock::advance (ReceiverProcessor::helloPeriodMs);
         if (started != nullptr)
             runBlock (*started);
-        return coordinator.receive (timeoutMs);
+        return coordinator.next (timeoutMs);
     }
 
     // Sends a note-off as a marker and waits until the receiver has logged it: every datagram sent
@@ -229,9 +156,9 @@ protected:
     // (see withoutMarker).
     bool sync (ReceiverProcessor& p, std::vector<ReceiverLogEntry>* seen = nullptr)
     {
-        generator.sendTo (portOf (p), NoteOff::build (syncNote, 0, LinkValues::kitLane, 0));
+        generator.send (portOf (p), NoteOff::build (syncNote, 0, LinkValues::kitLane, 0));
         std::vector<ReceiverLogEntry> log;
-        const bool ok = waitFor ([&]
+        const bool ok = eventually ([&]
         {
             p.drainLog (log);
             for (auto& e : log)
@@ -263,8 +190,8 @@ protected:
 
     static constexpr std::uint8_t syncNote = 127;
 
-    FakeCoordinator coordinator;
-    PeerSocket generator;
+    FakeLinkPeer coordinator { LinkPorts::coordinator };
+    FakeLinkPeer generator;
     ReceiverProcessor* started = nullptr;   // the receiver startReceiver made, while it lives
 };
 } // namespace receiver_link_test

@@ -19,7 +19,7 @@ protected:
     }
 
     template <typename Container>
-    void send (const Container& bytes) { generator.sendTo (port, bytes); }
+    void send (const Container& bytes) { generator.send (port, bytes); }
 
     // Sends, waits until everything was handled, and returns the next block's MIDI.
     template <typename... Datagrams>
@@ -83,9 +83,9 @@ TEST_F (ReceiverNotes, NotesPlayOnChannelOneAtSampleZeroInArrivalOrder)
 TEST_F (ReceiverNotes, DatagramsThatAreNotNotesFromAGeneratorAreDropped)
 {
     const auto on = NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0);
-    PeerSocket foreign;
-    ASSERT_TRUE (foreign.bindTo ("127.0.0.2"));
-    foreign.sendTo (port, on);
+    FakeLinkPeer foreign (0, "127.0.0.2");
+    ASSERT_TRUE (foreign.isBound());
+    ASSERT_TRUE (foreign.send (port, on));
 
     const Midi out = play (edited (on, 3, 3),            // from the coordinator's role
                            edited (on, 3, 2),            // from a receiver's role
@@ -128,7 +128,7 @@ TEST_F (ReceiverNotes, AFullQueueKeepsTheFirst255Events)
     {
         for (int i = 0; i < 50; ++i)
             send (NoteOn::build ((burst * 50 + i) % 100, 100, 0, LinkValues::kitLane, 0, 0));
-        ASSERT_TRUE (waitFor ([&] { p->drainLog (log); return log.size() == (size_t) (burst + 1) * 50; }));
+        ASSERT_TRUE (eventually ([&] { p->drainLog (log); return log.size() == (size_t) (burst + 1) * 50; }));
     }
 
     const auto out = runBlock (*p);
@@ -297,8 +297,8 @@ TEST_F (ReceiverNotes, PanicsOfOneBlockComeFirstInTheirOrder)
     Roster roster;
     roster.coordinatorId = 0x77;
     roster.receivers.push_back (receiverEntry (p->getLinkId(), 2, port));
-    coordinator.sendTo (port, rosterBytes (roster));
-    ASSERT_TRUE (waitFor ([&] { return p->getLinkState() == ReceiverLinkState::linked; }));
+    coordinator.reply (port, rosterBytes (roster));
+    ASSERT_TRUE (eventually ([&] { return p->getLinkState() == ReceiverLinkState::linked; }));
 
     setPlaying (true, 30.0);
     runBlock (*p);
@@ -307,7 +307,7 @@ TEST_F (ReceiverNotes, PanicsOfOneBlockComeFirstInTheirOrder)
 
     // One block sees the transport stop, a stall with queued notes and the lost coordinator.
     ManualClock::advance (10001.0);
-    ASSERT_TRUE (waitFor ([&] { return p->getLinkState() == ReceiverLinkState::unlinked; }));
+    ASSERT_TRUE (eventually ([&] { return p->getLinkState() == ReceiverLinkState::unlinked; }));
     setPlaying (false, 31.0);
     Midi expected;
     for (int i = 0; i < 3; ++i)

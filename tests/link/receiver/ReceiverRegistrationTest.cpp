@@ -31,24 +31,24 @@ TEST_F (ReceiverRegistration, HelloLeavesTheBoundPortAtTheFirstBlockAndEvery500M
     EXPECT_FALSE (portIsFree (ReceiverProcessor::firstPort));
 
     // Neither a restored state nor a block yet: the link waits.
-    EXPECT_FALSE (coordinator.receive (150).has_value());
+    EXPECT_FALSE (coordinator.next (150).has_value());
     EXPECT_FALSE (p.isLinkThreadStarted());
 
     runBlock (p);
     EXPECT_TRUE (p.isLinkThreadStarted());
-    const auto hello = coordinator.nextHello();
+    const auto hello = nextHello();
     ASSERT_TRUE (hello.has_value());
     const auto id = p.getLinkId();
     const Bytes expected { 0x51, 0x5A, 0x05, 0x02, 0x10,
                            (std::uint8_t) (id >> 24), (std::uint8_t) (id >> 16), (std::uint8_t) (id >> 8), (std::uint8_t) id,
                            0x4C, 0xC6, 0x00 };   // 19654, no sequence number yet
     EXPECT_EQ (hello->bytes, expected);
-    EXPECT_EQ (hello->senderPort, ReceiverProcessor::firstPort);
+    EXPECT_EQ (hello->fromPort, ReceiverProcessor::firstPort);
 
     ManualClock::advance (ReceiverProcessor::helloPeriodMs - 1.0);
-    EXPECT_FALSE (coordinator.receive (150).has_value());
+    EXPECT_FALSE (coordinator.next (150).has_value());
     ManualClock::advance (1.0);
-    const auto second = coordinator.nextHello();
+    const auto second = nextHello();
     ASSERT_TRUE (second.has_value());
     EXPECT_EQ (second->bytes, expected);
 }
@@ -61,9 +61,9 @@ TEST_F (ReceiverRegistration, ASecondPrepareKeepsThePort)
     p.prepareToPlay (44100.0, 128);
     EXPECT_EQ (p.getBoundPort(), port);
     runBlock (p);
-    const auto hello = coordinator.nextHello();
+    const auto hello = nextHello();
     ASSERT_TRUE (hello.has_value());
-    EXPECT_EQ (hello->senderPort, port);
+    EXPECT_EQ (hello->fromPort, port);
 }
 
 TEST_F (ReceiverRegistration, ARestoredIdIsInPlaceBeforeTheFirstHello)
@@ -75,11 +75,11 @@ TEST_F (ReceiverRegistration, ARestoredIdIsInPlaceBeforeTheFirstHello)
         const auto block = stateWithId ("1a2b");
         p.setStateInformation (block.getData(), (int) block.getSize());
         EXPECT_TRUE (p.isLinkThreadStarted());
-        const auto hello = coordinator.nextHello();
+        const auto hello = nextHello();
         ASSERT_TRUE (hello.has_value());
         EXPECT_EQ (helloId (*hello), 0x1a2bu);
     }
-    coordinator.drain();
+    coordinator.drain (0);
 
     // Restored before the bind: the bind starts it.
     ReceiverProcessor p (&ManualClock::read);
@@ -88,7 +88,7 @@ TEST_F (ReceiverRegistration, ARestoredIdIsInPlaceBeforeTheFirstHello)
     EXPECT_FALSE (p.isLinkThreadStarted());
     p.prepareToPlay (48000.0, 512);
     EXPECT_TRUE (p.isLinkThreadStarted());
-    const auto hello = coordinator.nextHello();
+    const auto hello = nextHello();
     ASSERT_TRUE (hello.has_value());
     EXPECT_EQ (helloId (*hello), 0xc0ffeeu);
 }
@@ -120,7 +120,7 @@ TEST_F (ReceiverRegistration, WithEveryPortTakenItWaitsForTheNextPrepare)
     EXPECT_FALSE (p.isLinkThreadStarted());
     EXPECT_FALSE (p.isLinkThreadRunning());
     EXPECT_EQ (p.getStatus(), ReceiverStatus::looking);
-    EXPECT_FALSE (coordinator.receive (100).has_value());
+    EXPECT_FALSE (coordinator.next (100).has_value());
 
     // One port frees up: the next prepare binds it and the next block starts the link.
     const int freed = ReceiverProcessor::firstPort + 16;
@@ -130,9 +130,9 @@ TEST_F (ReceiverRegistration, WithEveryPortTakenItWaitsForTheNextPrepare)
     EXPECT_EQ (p.getLinkState(), ReceiverLinkState::unlinked);
     EXPECT_FALSE (p.isLinkThreadStarted());
     runBlock (p);
-    const auto hello = coordinator.nextHello();
+    const auto hello = nextHello();
     ASSERT_TRUE (hello.has_value());
-    EXPECT_EQ (hello->senderPort, freed);
+    EXPECT_EQ (hello->fromPort, freed);
     EXPECT_EQ (helloPort (*hello), freed);
 }
 
@@ -142,24 +142,24 @@ TEST_F (ReceiverRegistration, AnAssignmentMovesTheReceiverToItsPort)
     auto p = startReceiver (&first);
     const auto id = p->getLinkId();
 
-    coordinator.sendTo (first.senderPort, ReceiverAssignment::build (id, 19612, 7));
-    ASSERT_TRUE (waitFor ([&] { return p->getAssignedPort() == 19612; }));
+    coordinator.reply (first.fromPort, ReceiverAssignment::build (id, 19612, 7));
+    ASSERT_TRUE (eventually ([&] { return p->getAssignedPort() == 19612; }));
     EXPECT_EQ (p->getLinkState(), ReceiverLinkState::linked);
     EXPECT_EQ (p->getSlot(), 7);
 
     // Hellos now leave the assigned port and carry it and the sequence number.
     const auto hello = tickHello();
     ASSERT_TRUE (hello.has_value());
-    EXPECT_EQ (hello->senderPort, 19612);
+    EXPECT_EQ (hello->fromPort, 19612);
     EXPECT_EQ (helloPort (*hello), 19612);
     EXPECT_EQ (helloSeq (*hello), 7);
     EXPECT_EQ (helloId (*hello), id);
 
     // The pre-assignment port is released.
-    EXPECT_TRUE (portIsFree (first.senderPort));
+    EXPECT_TRUE (portIsFree (first.fromPort));
 
     // Notes now arrive on the assigned port.
-    generator.sendTo (19612, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
+    generator.send (19612, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
     EXPECT_EQ (collectMidi (*p, 1), (Midi { { 0, 0x90, 60, 100 } }));
 }
 
@@ -167,10 +167,10 @@ TEST_F (ReceiverRegistration, AnAssignmentWithSequenceNumberZeroKeepsTheKnownOne
 {
     Datagram first;
     auto p = startReceiver (&first);
-    coordinator.sendTo (first.senderPort, ReceiverAssignment::build (p->getLinkId(), 19612, 5));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 5; }));
-    coordinator.sendTo (19612, ReceiverAssignment::build (p->getLinkId(), 19613, 0));
-    ASSERT_TRUE (waitFor ([&] { return p->getAssignedPort() == 19613; }));
+    coordinator.reply (first.fromPort, ReceiverAssignment::build (p->getLinkId(), 19612, 5));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 5; }));
+    coordinator.reply (19612, ReceiverAssignment::build (p->getLinkId(), 19613, 0));
+    ASSERT_TRUE (eventually ([&] { return p->getAssignedPort() == 19613; }));
     EXPECT_EQ (p->getSlot(), 5);
 }
 
@@ -196,7 +196,7 @@ TEST_F (ReceiverRegistration, AssignmentsThatDoNotFitAreIgnored)
     };
 
     for (const auto& c : cases)
-        coordinator.sendTo (first.senderPort, c.bytes);
+        coordinator.reply (first.fromPort, c.bytes);
     ASSERT_TRUE (sync (*p));
 
     EXPECT_EQ (p->getAssignedPort(), 0);
@@ -204,7 +204,7 @@ TEST_F (ReceiverRegistration, AssignmentsThatDoNotFitAreIgnored)
     EXPECT_EQ (p->getSlot(), 0);
     const auto hello = tickHello();
     ASSERT_TRUE (hello.has_value());
-    EXPECT_EQ (hello->senderPort, first.senderPort);
+    EXPECT_EQ (hello->fromPort, first.fromPort);
 }
 
 TEST_F (ReceiverRegistration, TheSameAssignmentTwiceChangesNothing)
@@ -212,17 +212,17 @@ TEST_F (ReceiverRegistration, TheSameAssignmentTwiceChangesNothing)
     Datagram first;
     auto p = startReceiver (&first);
     const auto assignment = ReceiverAssignment::build (p->getLinkId(), 19620, 4);
-    coordinator.sendTo (first.senderPort, assignment);
-    ASSERT_TRUE (waitFor ([&] { return p->getAssignedPort() == 19620; }));
+    coordinator.reply (first.fromPort, assignment);
+    ASSERT_TRUE (eventually ([&] { return p->getAssignedPort() == 19620; }));
 
     // This receiver already holds 19620, so the second bind fails and the socket stays.
-    coordinator.sendTo (19620, assignment);
+    coordinator.reply (19620, assignment);
     ASSERT_TRUE (sync (*p));
     EXPECT_EQ (p->getAssignedPort(), 19620);
     const auto hello = tickHello();
     ASSERT_TRUE (hello.has_value());
-    EXPECT_EQ (hello->senderPort, 19620);
-    generator.sendTo (19620, NoteOn::build (61, 90, 0, LinkValues::kitLane, 0, 0));
+    EXPECT_EQ (hello->fromPort, 19620);
+    generator.send (19620, NoteOn::build (61, 90, 0, LinkValues::kitLane, 0, 0));
     EXPECT_EQ (collectMidi (*p, 1), (Midi { { 0, 0x90, 61, 90 } }));
 }
 
@@ -233,31 +233,31 @@ TEST_F (ReceiverRegistration, AnAssignedPortHeldByAnotherSocketLeavesTheReceiver
 
     Datagram first;
     auto p = startReceiver (&first);
-    coordinator.sendTo (first.senderPort, ReceiverAssignment::build (p->getLinkId(), 19630, 2));
+    coordinator.reply (first.fromPort, ReceiverAssignment::build (p->getLinkId(), 19630, 2));
     ASSERT_TRUE (sync (*p));
     EXPECT_EQ (p->getAssignedPort(), 0);
     EXPECT_EQ (p->getLinkState(), ReceiverLinkState::unlinked);
     const auto hello = tickHello();
     ASSERT_TRUE (hello.has_value());
-    EXPECT_EQ (helloPort (*hello), first.senderPort);
+    EXPECT_EQ (helloPort (*hello), first.fromPort);
 }
 
 TEST_F (ReceiverRegistration, AnIdConflictDrawsANewIdThatASavedStateNoLongerReplaces)
 {
     Datagram first;
     auto p = startReceiver (&first);
-    coordinator.sendTo (first.senderPort, ReceiverAssignment::build (p->getLinkId(), 19615, 9));
-    ASSERT_TRUE (waitFor ([&] { return p->getAssignedPort() == 19615; }));
+    coordinator.reply (first.fromPort, ReceiverAssignment::build (p->getLinkId(), 19615, 9));
+    ASSERT_TRUE (eventually ([&] { return p->getAssignedPort() == 19615; }));
     const auto oldId = p->getLinkId();
 
     // A conflict about someone else's id is not ours.
-    coordinator.sendTo (19615, IdConflict::build (oldId + 1));
+    coordinator.reply (19615, IdConflict::build (oldId + 1));
     ASSERT_TRUE (sync (*p));
     EXPECT_EQ (p->getLinkId(), oldId);
     EXPECT_FALSE (p->wasIdRerolled());
 
-    coordinator.sendTo (19615, IdConflict::build (oldId));
-    ASSERT_TRUE (waitFor ([&] { return p->getLinkId() != oldId; }));
+    coordinator.reply (19615, IdConflict::build (oldId));
+    ASSERT_TRUE (eventually ([&] { return p->getLinkId() != oldId; }));
     const auto newId = p->getLinkId();
     EXPECT_NE (newId, 0u);
     EXPECT_TRUE (p->wasIdRerolled());
@@ -265,7 +265,7 @@ TEST_F (ReceiverRegistration, AnIdConflictDrawsANewIdThatASavedStateNoLongerRepl
     EXPECT_EQ (p->getSlot(), 9);
     EXPECT_EQ (p->getLinkState(), ReceiverLinkState::linked);
 
-    coordinator.drain();
+    coordinator.drain (0);
     const auto hello = tickHello();
     ASSERT_TRUE (hello.has_value());
     EXPECT_EQ (helloId (*hello), newId);
@@ -283,29 +283,29 @@ TEST_F (ReceiverRegistration, AFullReceiverPoolStopsTheHellosForGood)
     const auto id = p->getLinkId();
 
     // The generators' pool being full is not this receiver's business.
-    coordinator.sendTo (first.senderPort, PoolExhausted::build (id, LinkValues::poolGenerators));
-    coordinator.sendTo (first.senderPort, PoolExhausted::build (id + 1, LinkValues::poolReceivers));
+    coordinator.reply (first.fromPort, PoolExhausted::build (id, LinkValues::poolGenerators));
+    coordinator.reply (first.fromPort, PoolExhausted::build (id + 1, LinkValues::poolReceivers));
     ASSERT_TRUE (sync (*p));
     EXPECT_EQ (p->getLinkState(), ReceiverLinkState::unlinked);
     ASSERT_TRUE (tickHello().has_value());
 
-    coordinator.sendTo (first.senderPort, PoolExhausted::build (id, LinkValues::poolReceivers));
-    ASSERT_TRUE (waitFor ([&] { return p->getLinkState() == ReceiverLinkState::poolExhausted; }));
-    coordinator.drain();
+    coordinator.reply (first.fromPort, PoolExhausted::build (id, LinkValues::poolReceivers));
+    ASSERT_TRUE (eventually ([&] { return p->getLinkState() == ReceiverLinkState::poolExhausted; }));
+    coordinator.drain (0);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE (tickHello (150).has_value());
 
     // Final: a later roster naming the receiver does not revive it.
     Roster roster;
     roster.coordinatorId = 0x1234;
-    roster.receivers.push_back (receiverEntry (id, 3, first.senderPort));
-    coordinator.sendTo (first.senderPort, rosterBytes (roster));
+    roster.receivers.push_back (receiverEntry (id, 3, first.fromPort));
+    coordinator.reply (first.fromPort, rosterBytes (roster));
     ASSERT_TRUE (sync (*p));
     EXPECT_EQ (p->getLinkState(), ReceiverLinkState::poolExhausted);
     EXPECT_FALSE (tickHello (150).has_value());
 
     // Notes still play.
-    generator.sendTo (first.senderPort, NoteOn::build (62, 80, 0, LinkValues::kitLane, 0, 0));
+    generator.send (first.fromPort, NoteOn::build (62, 80, 0, LinkValues::kitLane, 0, 0));
     EXPECT_EQ (withoutMarker (collectMidi (*p, 2)), (Midi { { 0, 0x90, 62, 80 } }));
 }
 
@@ -313,8 +313,8 @@ TEST_F (ReceiverRegistration, DestructionOfARunningReceiverTakesUnderOneSecond)
 {
     Datagram first;
     auto p = startReceiver (&first);
-    coordinator.sendTo (first.senderPort, ReceiverAssignment::build (p->getLinkId(), 19640, 1));
-    ASSERT_TRUE (waitFor ([&] { return p->getAssignedPort() == 19640; }));
+    coordinator.reply (first.fromPort, ReceiverAssignment::build (p->getLinkId(), 19640, 1));
+    ASSERT_TRUE (eventually ([&] { return p->getAssignedPort() == 19640; }));
     ASSERT_TRUE (p->isLinkThreadRunning());
 
     const auto start = std::chrono::steady_clock::now();
@@ -325,7 +325,7 @@ TEST_F (ReceiverRegistration, DestructionOfARunningReceiverTakesUnderOneSecond)
 
     // Its ports are free again.
     EXPECT_TRUE (portIsFree (19640));
-    EXPECT_TRUE (portIsFree (first.senderPort));
+    EXPECT_TRUE (portIsFree (first.fromPort));
 }
 
 TEST_F (ReceiverRegistration, DestructionBeforeTheLinkStartedIsClean)
@@ -337,7 +337,7 @@ TEST_F (ReceiverRegistration, DestructionBeforeTheLinkStartedIsClean)
     const int port = p->getBoundPort();
     p.reset();
     EXPECT_TRUE (portIsFree (port));
-    EXPECT_FALSE (coordinator.receive (50).has_value());
+    EXPECT_FALSE (coordinator.next (50).has_value());
 }
 } // namespace
 } // namespace receiver_link_test

@@ -51,7 +51,7 @@ protected:
 
     void sendRoster (const Bytes& bytes)
     {
-        coordinator.sendTo (first.senderPort, bytes);
+        coordinator.reply (first.fromPort, bytes);
     }
 
     static constexpr std::uint32_t generatorX = 0x0A0A0A0A;
@@ -67,7 +67,7 @@ TEST_F (ReceiverRoster, AValidRosterLinksTheReceiverAndFillsItsPatchbay)
     EXPECT_EQ (p->getStatus(), ReceiverStatus::looking);
     EXPECT_EQ (p->makePatchbaySnapshot(), PatchbaySnapshot {});
     sendRoster (rosterBytes (ownRoster()));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 4; }));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 4; }));
     settle();
 
     EXPECT_EQ (p->getLinkState(), ReceiverLinkState::linked);
@@ -82,17 +82,17 @@ TEST_F (ReceiverRoster, AValidRosterLinksTheReceiverAndFillsItsPatchbay)
     EXPECT_EQ (p->makePatchbaySnapshot(), expected);
 
     // The next hello carries the sequence number learned from the roster.
-    coordinator.drain();
+    coordinator.drain (0);
     const auto hello = tickHello();
     ASSERT_TRUE (hello.has_value());
     EXPECT_EQ (helloSeq (*hello), 4);
-    EXPECT_EQ (helloPort (*hello), first.senderPort);
+    EXPECT_EQ (helloPort (*hello), first.fromPort);
 }
 
 TEST_F (ReceiverRoster, ARosterWithoutTheReceiverOnlyRefreshesTheCoordinatorWatch)
 {
     sendRoster (rosterBytes (ownRoster()));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 4; }));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 4; }));
 
     advance (1400.0);
     auto others = ownRoster (9);
@@ -111,14 +111,14 @@ TEST_F (ReceiverRoster, ARosterWithoutTheReceiverOnlyRefreshesTheCoordinatorWatc
 TEST_F (ReceiverRoster, ALaterRosterReplacesSlotsAndConnections)
 {
     sendRoster (rosterBytes (ownRoster()));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 4; }));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 4; }));
 
     auto next = ownRoster (6);
     next.receivers[1].slots = {};
     next.receivers[1].slots[5] = { generatorY, 0 };
     next.receivers[1].connections = { { 'C', 'H', 2, 0x11223344 } };
     sendRoster (rosterBytes (next));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 6; }));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 6; }));
     EXPECT_EQ (p->copySlotGeneratorSeq(), (std::array<int, 6> { 0, 0, 0, 0, 0, 3 }));
     EXPECT_EQ (p->copyConnections(), (std::vector<RosterConnection> { { 'C', 'H', 2, 0x11223344 } }));
 
@@ -132,7 +132,7 @@ TEST_F (ReceiverRoster, ALaterRosterReplacesSlotsAndConnections)
 TEST_F (ReceiverRoster, BadRostersAreCountedAndChangeNothing)
 {
     sendRoster (rosterBytes (ownRoster()));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 4; }));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 4; }));
 
     const auto good = rosterBytes (ownRoster (7));
     // Offset of the own entry's connection count: after the header, the first entry (40 bytes,
@@ -172,7 +172,7 @@ TEST_F (ReceiverRoster, BadRostersAreCountedAndChangeNothing)
 TEST_F (ReceiverRoster, BadRostersDoNotKeepTheCoordinatorAlive)
 {
     sendRoster (rosterBytes (ownRoster()));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 4; }));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 4; }));
 
     auto broken = rosterBytes (ownRoster());
     broken.push_back (0);
@@ -187,7 +187,7 @@ TEST_F (ReceiverRoster, BadRostersDoNotKeepTheCoordinatorAlive)
 TEST_F (ReceiverRoster, StatusFollowsTheAgeOfTheLastRoster)
 {
     sendRoster (rosterBytes (ownRoster()));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 4; }));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 4; }));
 
     struct Step { double advanceMs; ReceiverStatus status; ReceiverLinkState state; };
     const Step steps[] = {
@@ -212,12 +212,12 @@ TEST_F (ReceiverRoster, ALostCoordinatorPanicsOnceAndARosterLinksAgain)
     TransportHead head;
     p->setPlayHead (&head);
     sendRoster (rosterBytes (ownRoster()));
-    ASSERT_TRUE (waitFor ([&] { return p->getSlot() == 4; }));
+    ASSERT_TRUE (eventually ([&] { return p->getSlot() == 4; }));
     EXPECT_TRUE (runBlock (*p).empty());
 
     head.seconds = 42.0;
     ManualClock::advance (10001.0);
-    ASSERT_TRUE (waitFor ([&] { return p->getLinkState() == ReceiverLinkState::unlinked; }));
+    ASSERT_TRUE (eventually ([&] { return p->getLinkState() == ReceiverLinkState::unlinked; }));
     EXPECT_EQ (runBlock (*p), panicMidi);
     EXPECT_EQ (p->getPanicCount(), 1);
     EXPECT_EQ (p->getPanicReason(), PanicReason::coordinatorLost);

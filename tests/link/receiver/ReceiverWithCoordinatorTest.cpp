@@ -31,15 +31,15 @@ TEST (ReceiverWithCoordinator, TwoReceiversGetPortsAndNumbersAndPlayNotesThere)
         return LinkPorts::isReceiverPort (r.getAssignedPort()) && r.getLinkState() == ReceiverLinkState::linked
             && r.getStatus() == ReceiverStatus::normal && r.getSlot() > 0;
     };
-    ASSERT_TRUE (waitFor ([&] { runCoordinatorBlock (coordinator); return linkedAndNormal (first) && linkedAndNormal (second); }, 10000))
+    ASSERT_TRUE (eventually ([&] { runCoordinatorBlock (coordinator); return linkedAndNormal (first) && linkedAndNormal (second); }, 10000))
         << first.getAssignedPort() << " " << second.getAssignedPort() << " " << (int) first.getStatus() << " " << (int) second.getStatus();
 
     EXPECT_NE (first.getAssignedPort(), second.getAssignedPort());
     EXPECT_EQ (std::set<int> ({ first.getSlot(), second.getSlot() }), std::set<int> ({ 1, 2 }));
     EXPECT_EQ (first.makePatchbaySnapshot().receiverSeqs, std::vector<int> { first.getSlot() });
 
-    PeerSocket generator;
-    generator.sendTo (second.getAssignedPort(), NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
+    FakeLinkPeer generator;
+    generator.send (second.getAssignedPort(), NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0));
     EXPECT_EQ (collectMidi (second, 1), (Midi { { 0, 0x90, 60, 100 } }));
     EXPECT_TRUE (runBlock (first).empty());
 }
