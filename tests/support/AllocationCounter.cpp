@@ -1,35 +1,54 @@
 #include "support/AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
+// glibc's own allocator under its internal names, so the replacements below can hand on to it.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+}
+
 namespace
 {
-thread_local bool counting = false;
-thread_local std::size_t allocations = 0;
+// Initial-exec: reading it from inside malloc must not itself allocate.
+thread_local bool counting __attribute__ ((tls_model ("initial-exec"))) = false;
+thread_local std::size_t allocations __attribute__ ((tls_model ("initial-exec"))) = 0;
 
-void* allocate (std::size_t size)
+inline void note()
 {
     if (counting)
         ++allocations;
+}
 
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+// Uncounted, so that operator new counts once and not again in the malloc below.
+#if defined (__SANITIZE_ADDRESS__)
+void* rawAllocate (std::size_t size)                        { return std::malloc (size); }
+void* rawAllocateAligned (std::size_t a, std::size_t size)  { return std::aligned_alloc (a, size); }
+#else
+void* rawAllocate (std::size_t size)                        { return __libc_malloc (size); }
+void* rawAllocateAligned (std::size_t a, std::size_t size)  { return __libc_memalign (a, size); }
+#endif
+
+void* allocate (std::size_t size)
+{
+    note();
+    if (void* p = rawAllocate (size == 0 ? 1 : size))
         return p;
-
     throw std::bad_alloc();
 }
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    if (counting)
-        ++allocations;
-
+    note();
     const auto a = (std::size_t) alignment;
     const auto rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
-
-    if (void* p = std::aligned_alloc (a, rounded))
+    if (void* p = rawAllocateAligned (a, rounded))
         return p;
-
     throw std::bad_alloc();
 }
 } // namespace
@@ -49,6 +68,49 @@ std::size_t AllocationCounter::count() const
     return allocations - startCount;
 }
 
+// The C allocation calls, as JUCE's HeapBlock, Array and MidiBuffer make them. The address
+// sanitizer brings its own allocator and replaces these itself, so its build counts operator new only.
+#if ! defined (__SANITIZE_ADDRESS__)
+extern "C"
+{
+void* malloc (std::size_t size)
+{
+    note();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size)
+{
+    note();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, std::size_t size)
+{
+    note();
+    return __libc_realloc (p, size);
+}
+
+int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+{
+    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    note();
+    void* p = __libc_memalign (alignment, size);
+    if (p == nullptr)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+void* aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    note();
+    return __libc_memalign (alignment, size);
+}
+}
+#endif
+
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
@@ -56,18 +118,14 @@ void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAli
 
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (counting)
-        ++allocations;
-
-    return std::malloc (size == 0 ? 1 : size);
+    note();
+    return rawAllocate (size == 0 ? 1 : size);
 }
 
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (counting)
-        ++allocations;
-
-    return std::malloc (size == 0 ? 1 : size);
+    note();
+    return rawAllocate (size == 0 ? 1 : size);
 }
 
 void operator delete (void* p) noexcept { std::free (p); }

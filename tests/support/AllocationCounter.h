@@ -2,9 +2,16 @@
 
 #include <cstddef>
 
-// Counts heap allocations made on the calling thread while a scope is alive. The test executables
-// replace the global operator new once (AllocationCounter.cpp); use this instead of another
-// replacement, which would not link.
+// Counts the heap allocations made on the calling thread while a scope is alive: every operator
+// new and every malloc, calloc, realloc, posix_memalign and aligned_alloc (JUCE's HeapBlock, Array
+// and MidiBuffer allocate through these). The test executables replace them once, in
+// AllocationCounter.cpp; use this instead of another replacement, which would not link.
+//
+//     AllocationCounter counter;
+//     processor.processBlock (audio, midi);
+//     EXPECT_EQ (counter.count(), 0u);
+//
+// Under the address sanitizer, which replaces the C calls itself, only operator new is counted.
 class AllocationCounter
 {
 public:

@@ -183,9 +183,10 @@ TEST (ProcessorBlock, ActivityIsPostedOnlyWhileACallbackIsInstalled)
     EXPECT_EQ (hits.size(), 1u);
 }
 
-TEST (ProcessorBlock, NoAllocationInSteadyState)
+// Every block after the first few hundred, with hits, held chords, pad and harmonic triggers.
+void expectNoAllocationInSteadyState (juce::AudioProcessor::WrapperType wrapper)
 {
-    auto p = makeProcessor();
+    auto p = makeProcessor (wrapper);
     Host host (*p);
     for (auto* id : { "density_bd_acc", "density_sn_acc", "density_hh_acc" })
         setParameter (*p, id, 200.0f);
@@ -217,9 +218,23 @@ TEST (ProcessorBlock, NoAllocationInSteadyState)
             notesOut += (int) host.block ({ { 5, on (60 + (i % 3)) }, { 9, off (60 + ((i + 1) % 3)) } }, -1, allocations).size();
             total += allocations;
         }
-        EXPECT_GT (notesOut, 0);
+        if (! p->isStandalone())
+            EXPECT_GT (notesOut, 0);
         EXPECT_EQ (total, 0u) << "round " << round;
         p->dispatchPendingActivity();
+    }
+}
+
+TEST (ProcessorBlock, NoAllocationInSteadyState)
+{
+    {
+        SCOPED_TRACE ("in a plug-in host");
+        expectNoAllocationInSteadyState (juce::AudioProcessor::wrapperType_Undefined);
+    }
+    {
+        // Its own MIDI input in, its ports out (which cannot open on a machine without a sequencer).
+        SCOPED_TRACE ("the standalone program");
+        expectNoAllocationInSteadyState (juce::AudioProcessor::wrapperType_Standalone);
     }
 }
 } // namespace

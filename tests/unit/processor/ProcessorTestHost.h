@@ -77,6 +77,8 @@ struct Host
         processor.setPlayHead (&head);
         processor.prepareToPlay (rate, block);
         audio.setSize (2, 4096);
+        // A host hands the plug-in a buffer it reserved up front, and keeps it from block to block.
+        midi.ensureSize (8192);
     }
 
     ~Host() { processor.setPlayHead (nullptr); }
