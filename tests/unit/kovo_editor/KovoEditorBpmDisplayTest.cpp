@@ -1,6 +1,6 @@
 // The draggable tempo number: drag, fling, wheel stepping, double-click reset and setBpm.
 #include "unit/editors/EditorMouse.h"
-#include "unit/widgets/TestClock.h"
+#include "support/TestClock.h"
 
 #include "generator/editor/ScrollableBPMDisplay.h"
 

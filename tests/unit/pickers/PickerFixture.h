@@ -6,7 +6,7 @@
 #include "foundation/KovoLookAndFeel.h"
 #include "generator/tabs/pickers/PickerCell.h"
 #include "generator/tabs/pickers/PickerOverlay.h"
-#include "unit/widgets/TestClock.h"
+#include "support/TestClock.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>

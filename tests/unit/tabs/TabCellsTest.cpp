@@ -1,7 +1,7 @@
 // The value cells of the PATTERN and HARMONIC tabs: texts, presses, blink, pick brackets and the
 // accessibility value, bound to a real processor's parameters where the Part binds them.
 #include "TabTestSupport.h"
-#include "unit/widgets/TestClock.h"
+#include "support/TestClock.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
 #include "generator/tabs/cells/LockCellDisplay.h"
 #include "generator/tabs/cells/OctaveCellDisplay.h"
