@@ -1,7 +1,7 @@
 // The XY pad headless: the position mapping into the two map parameters, mouse gestures and their
 // ripples, the animation modes, occlusion and what the pad paints without OpenGL.
 #include "XYPadRig.h"
-#include "../widgets/TestClock.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
