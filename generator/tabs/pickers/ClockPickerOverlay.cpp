@@ -8,11 +8,7 @@ ClockPickerOverlay::ValueCell::ValueCell() : PickerCell (Behaviour::immediate) {
 
 void ClockPickerOverlay::ValueCell::firePick()
 {
-    if (onPick)
-    {
-        auto pick = onPick;
-        pick (value);
-    }
+    callIfSet (onPick, value);
 }
 
 void ClockPickerOverlay::ValueCell::paint (juce::Graphics& g)
@@ -83,28 +79,9 @@ void ClockPickerOverlay::buildCells()
         {
             selectedValue = picked;
             refreshCells();
-            if (onPick)
-            {
-                auto pick = onPick;
-                pick (picked);
-            }
+            callIfSet (onPick, picked);
         };
-        cell->onClicked = [this]
-        {
-            if (onCellClicked)
-            {
-                auto clicked = onCellClicked;
-                clicked();
-            }
-        };
-        cell->holdGesture.onHold = [this]
-        {
-            if (onHoldMirror)
-            {
-                auto mirror = onHoldMirror;
-                mirror();
-            }
-        };
+        wireCell (*cell);
         content.addAndMakeVisible (*cell);
         cells.push_back (std::move (cell));
     }
@@ -119,27 +96,15 @@ void ClockPickerOverlay::show (juce::Component* anchorCell, juce::Component* top
     widthFactor = 3.2f;
     selectedValue = currentIndex;
     setThumbColourToFill();
-    if (anchor == nullptr)
-        return;
-    setPassThrough (passThrough);
-    refreshCells();
-    if (! updateBoundsFromParent())
-        return;
-    presentModal();
-    repaint();
-    scrollToSelected();
+    if (openAtAnchor (passThrough, [this] { refreshCells(); }))
+        scrollToSelected();
 }
 
 void ClockPickerOverlay::refreshCells()
 {
     for (auto& cell : cells)
     {
-        const bool sel = cell->value == selectedValue;
-        const bool changed = sel != cell->selected || cell->accentColour != accentColour;
-        cell->accentColour = accentColour;
-        cell->selected = sel;
-        if (changed)
-            cell->repaint();
+        cell->setState (cell->value == selectedValue, accentColour);
     }
 }
 

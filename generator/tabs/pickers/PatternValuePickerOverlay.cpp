@@ -14,11 +14,7 @@ PatternValuePickerOverlay::ValueCell::ValueCell() : PickerCell (Behaviour::defer
 
 void PatternValuePickerOverlay::ValueCell::firePick()
 {
-    if (onPick)
-    {
-        auto pick = onPick;
-        pick (value);
-    }
+    callIfSet (onPick, value);
 }
 
 void PatternValuePickerOverlay::ValueCell::paint (juce::Graphics& g)
@@ -81,43 +77,39 @@ void PatternValuePickerOverlay::setRange (int first, bool zero)
         addValueCell (0);
 }
 
-void PatternValuePickerOverlay::addValueCell (int v)
+std::unique_ptr<PatternValuePickerOverlay::ValueCell>
+    PatternValuePickerOverlay::makeCell (int v, const juce::String& text, const juce::String& accessibleTitle,
+                                         std::function<void (int)> pick, std::function<void()> PatternValuePickerOverlay::*mirror)
 {
     auto cell = std::make_unique<ValueCell>();
     cell->value = v;
-    cell->setTitle (juce::String (v));
+    cell->label = text;
+    cell->setTitle (accessibleTitle);
     auto* raw = cell.get();
-    cell->onPick = [this] (int picked)
-    {
-        selectedValue = picked;
-        refreshValueCells();
-        if (onPick)
-        {
-            auto pick = onPick;
-            pick (picked);
-        }
-    };
-    cell->onClicked = [this]
-    {
-        if (onCellClicked)
-        {
-            auto clicked = onCellClicked;
-            clicked();
-        }
-    };
-    cell->holdGesture.onHold = [this, raw]
+    cell->onPick = std::move (pick);
+    wireCell (*cell);
+    cell->holdGesture.onHold = [this, raw, mirror]
     {
         juce::Component::SafePointer<PatternValuePickerOverlay> alive (this);
         if (! raw->selected)
             raw->onPick (raw->value);
-        if (alive != nullptr && onHoldMirror)
-        {
-            auto mirror = onHoldMirror;
-            mirror();
-        }
+        if (alive != nullptr)
+            callIfSet (this->*mirror);
     };
     content.addAndMakeVisible (*cell);
-    valueCells.push_back (std::move (cell));
+    return cell;
+}
+
+void PatternValuePickerOverlay::addValueCell (int v)
+{
+    valueCells.push_back (makeCell (v, {}, juce::String (v),
+                                    [this] (int picked)
+                                    {
+                                        selectedValue = picked;
+                                        refreshValueCells();
+                                        callIfSet (onPick, picked);
+                                    },
+                                    &PatternValuePickerOverlay::onHoldMirror));
 }
 
 void PatternValuePickerOverlay::buildChoiceCells()
@@ -126,44 +118,14 @@ void PatternValuePickerOverlay::buildChoiceCells()
         content.removeChildComponent (cell.get());
     choiceCells.clear();
     for (int i = 0; i < choiceLabels.size(); ++i)
-    {
-        auto cell = std::make_unique<ValueCell>();
-        cell->value = i;
-        cell->label = choiceLabels[i];
-        cell->setTitle ("RESET " + choiceLabels[i]);
-        auto* raw = cell.get();
-        cell->onPick = [this] (int picked)
-        {
-            selectedChoice = picked;
-            refreshChoiceCells();
-            if (onChoicePick)
-            {
-                auto pick = onChoicePick;
-                pick (picked);
-            }
-        };
-        cell->onClicked = [this]
-        {
-            if (onCellClicked)
-            {
-                auto clicked = onCellClicked;
-                clicked();
-            }
-        };
-        cell->holdGesture.onHold = [this, raw]
-        {
-            juce::Component::SafePointer<PatternValuePickerOverlay> alive (this);
-            if (! raw->selected)
-                raw->onPick (raw->value);
-            if (alive != nullptr && onChoiceHoldMirror)
-            {
-                auto mirror = onChoiceHoldMirror;
-                mirror();
-            }
-        };
-        content.addAndMakeVisible (*cell);
-        choiceCells.push_back (std::move (cell));
-    }
+        choiceCells.push_back (makeCell (i, choiceLabels[i], "RESET " + choiceLabels[i],
+                                         [this] (int picked)
+                                         {
+                                             selectedChoice = picked;
+                                             refreshChoiceCells();
+                                             callIfSet (onChoicePick, picked);
+                                         },
+                                         &PatternValuePickerOverlay::onChoiceHoldMirror));
 }
 
 void PatternValuePickerOverlay::setHeading (const juce::String& heading, std::function<void()> holdMirror)
@@ -183,16 +145,12 @@ void PatternValuePickerOverlay::show (juce::Component* anchorCell, juce::Compone
     widthFactor = std::max (1.0f, factor);
     maxValue = maximum;
     setThumbColourToFill();
-    if (anchor == nullptr)
-        return;
-    setPassThrough (passThrough);
-    refreshValueCells();
-    refreshChoiceCells();
-    if (! updateBoundsFromParent())
-        return;
-    presentModal();
-    repaint();
-    scrollToSelected();
+    if (openAtAnchor (passThrough, [this]
+                      {
+                          refreshValueCells();
+                          refreshChoiceCells();
+                      }))
+        scrollToSelected();
 }
 
 void PatternValuePickerOverlay::setMaxValue (int v)
@@ -223,12 +181,7 @@ void PatternValuePickerOverlay::refreshChoiceCells()
 {
     for (auto& cell : choiceCells)
     {
-        const bool sel = cell->value == selectedChoice;
-        const bool changed = sel != cell->selected || cell->accentColour != accentColour;
-        cell->accentColour = accentColour;
-        cell->selected = sel;
-        if (changed)
-            cell->repaint();
+        cell->setState (cell->value == selectedChoice, accentColour);
     }
 }
 

@@ -80,6 +80,9 @@ public:
     int getChoiceX() const;
 
 private:
+    // A cell in the content; its hold picks it (unless selected), then calls the given mirror member.
+    std::unique_ptr<ValueCell> makeCell (int v, const juce::String& text, const juce::String& accessibleTitle,
+                                         std::function<void (int)> pick, std::function<void()> PatternValuePickerOverlay::*mirror);
     juce::Rectangle<int> numberCellBounds (int v) const;
     int numberGridRight() const;
 

@@ -3,7 +3,7 @@
 #include "foundation/GuiScale.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
-#include "generator/tabs/pickers/PickerOverlay.h"
+#include "generator/tabs/pickers/PickerDrawing.h"
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +38,15 @@ bool PickerCell::isTouch (const juce::MouseEvent& e)
 void PickerCell::setTouchOverride (std::function<bool (const juce::MouseEvent&)> answer)
 {
     touchOverride() = std::move (answer);
+}
+
+void PickerCell::setState (bool isSelected, juce::Colour accent)
+{
+    if (isSelected == selected && accent == accentColour)
+        return;
+    selected = isSelected;
+    accentColour = accent;
+    repaint();
 }
 
 bool PickerCell::pressPicksNow() const
@@ -114,7 +123,7 @@ struct CellSquare
 
 CellSquare squareOf (const juce::Component& c)
 {
-    const int s = std::max (16, std::min (c.getWidth(), PickerOverlay::rnd (0.75 * c.getHeight())));
+    const int s = std::max (16, std::min (c.getWidth(), PickerDrawing::rnd (0.75 * c.getHeight())));
     return { (float) (c.getWidth() - s) / 2.0f + 2.0f, (float) std::max (0, s - 4) };
 }
 } // namespace
@@ -123,23 +132,23 @@ void PickerCell::paintOutlinedSquare (juce::Graphics& g, const juce::String& tex
 {
     const auto sq = squareOf (*this);
     const float unit = getScaledUnit (*this);
-    const auto fill = PickerOverlay::schemeColour (*this, KovoColourIds::fillColourId);
+    const auto fill = PickerDrawing::schemeColour (*this, KovoColourIds::fillColourId);
     const float inner = std::max (0.0f, sq.side - 2.5f);
     g.setColour (fill);
     g.fillRoundedRectangle (sq.x0 + 1.25f, 3.25f, inner, inner, unit);
     g.setColour (isFlashing() ? flashOutline (fill) : selected ? accentColour : fill);
     g.drawRoundedRectangle (sq.x0 + 1.25f, 3.25f, inner, inner, unit, 2.5f);
 
-    g.setColour (selected ? accentColour : PickerOverlay::schemeColour (*this, KovoColourIds::textHeaderColourId));
+    g.setColour (selected ? accentColour : PickerDrawing::schemeColour (*this, KovoColourIds::textHeaderColourId));
     g.setFont (makeSchemeFont (FontScheme::get().fontButton, *this));
-    g.drawFittedText (text, PickerOverlay::rnd (juce::Rectangle<float> (sq.x0, 2.0f, sq.side, sq.side)), juce::Justification::centred, 1);
+    g.drawFittedText (text, PickerDrawing::rnd (juce::Rectangle<float> (sq.x0, 2.0f, sq.side, sq.side)), juce::Justification::centred, 1);
 }
 
 void PickerCell::paintFadedSquare (juce::Graphics& g, const juce::String& text, bool active)
 {
     const auto sq = squareOf (*this);
     const float unit = getScaledUnit (*this);
-    const auto fill = PickerOverlay::schemeColour (*this, KovoColourIds::fillColourId);
+    const auto fill = PickerDrawing::schemeColour (*this, KovoColourIds::fillColourId);
     g.setColour (fill.withAlpha (active ? 1.0f : 0.4f));
     g.fillRoundedRectangle (sq.x0, 2.0f, sq.side, sq.side, unit + 1.25f);
 
@@ -150,10 +159,10 @@ void PickerCell::paintFadedSquare (juce::Graphics& g, const juce::String& text, 
         g.drawRoundedRectangle (sq.x0 + 1.25f, 3.25f, inner, inner, unit, 2.5f);
     }
 
-    const auto header = PickerOverlay::schemeColour (*this, KovoColourIds::textHeaderColourId);
+    const auto header = PickerDrawing::schemeColour (*this, KovoColourIds::textHeaderColourId);
     g.setColour (selected ? accentColour : header.withAlpha (active ? 1.0f : 0.35f));
     g.setFont (makeSchemeFont (FontScheme::get().fontButton, *this));
-    g.drawText (text, PickerOverlay::rnd (juce::Rectangle<float> (sq.x0, 2.0f, sq.side, sq.side)), juce::Justification::centred, true);
+    g.drawText (text, PickerDrawing::rnd (juce::Rectangle<float> (sq.x0, 2.0f, sq.side, sq.side)), juce::Justification::centred, true);
 }
 
 PickerCell::Bands PickerCell::paintBandedBackground (juce::Graphics& g, float fillAlpha, bool outlineAlways)
@@ -161,7 +170,7 @@ PickerCell::Bands PickerCell::paintBandedBackground (juce::Graphics& g, float fi
     const float w = (float) getWidth();
     const float h = (float) getHeight();
     const float unit = getScaledUnit (*this);
-    const auto fill = PickerOverlay::schemeColour (*this, KovoColourIds::fillColourId);
+    const auto fill = PickerDrawing::schemeColour (*this, KovoColourIds::fillColourId);
 
     g.setColour (fill.withAlpha (fillAlpha));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, unit);
@@ -181,6 +190,6 @@ void PickerCell::drawBandText (juce::Graphics& g, const juce::String& text, cons
 {
     g.setFont (font);
     g.setColour (colour);
-    g.drawFittedText (text, PickerOverlay::rnd (band), juce::Justification::centred, 1);
+    g.drawFittedText (text, PickerDrawing::rnd (band), juce::Justification::centred, 1);
 }
 } // namespace TessarinKovo

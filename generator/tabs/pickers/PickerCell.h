@@ -2,9 +2,21 @@
 #include "foundation/HoldMirrorGesture.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
+#include <utility>
 
 namespace TessarinKovo
 {
+// Calls a callable through a copy, so the call may replace or destroy the original.
+template <typename Callable, typename... Args>
+void callIfSet (const Callable& callable, Args&&... args)
+{
+    if (callable)
+    {
+        auto copy = callable;
+        copy (std::forward<Args> (args)...);
+    }
+}
+
 // A value cell of a picker: press, drag, release and the 1500 ms hold, shared by every picker.
 // Deferred-for-touch cells pick on a mouse press but on a touch release (so a touch can scroll);
 // immediate cells pick on every press.
@@ -27,6 +39,9 @@ public:
     juce::Colour accentColour { 0xffffffff };
     std::function<void()> onClicked;
     HoldMirrorGesture holdGesture;
+
+    // Takes the selection and the accent, repainting only on a change.
+    void setState (bool isSelected, juce::Colour accent);
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

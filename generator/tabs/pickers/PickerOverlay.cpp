@@ -1,5 +1,4 @@
 #include "generator/tabs/pickers/PickerOverlay.h"
-#include "foundation/ColorScheme.h"
 #include "foundation/FontScheme.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
@@ -34,26 +33,6 @@ juce::int64 PickerOverlay::nowMs()
     return (juce::int64) std::floor (WidgetClock::now());
 }
 
-int PickerOverlay::rnd (double x)
-{
-    return (int) std::lround (x);
-}
-
-juce::Rectangle<int> PickerOverlay::rnd (juce::Rectangle<float> r)
-{
-    return { rnd (r.getX()), rnd (r.getY()), rnd (r.getWidth()), rnd (r.getHeight()) };
-}
-
-juce::Colour PickerOverlay::schemeColour (const juce::Component& c, int colourId)
-{
-    if (c.isColourSpecified (colourId) || c.getLookAndFeel().isColourSpecified (colourId))
-        return c.findColour (colourId);
-    const int slot = colourId - ColorScheme::firstColourId;
-    if (slot >= 0 && slot < ColorScheme::numSlots)
-        return juce::Colour (ColorScheme::darkValues[(size_t) slot]);
-    return c.findColour (colourId);
-}
-
 //==============================================================================
 void PickerOverlay::beginShow (juce::Component* anchorComponent, juce::Component* top, juce::Component* bottom,
                                juce::Colour colour, std::function<void (int)> pick)
@@ -79,6 +58,12 @@ void PickerOverlay::setPassThrough (const juce::Array<juce::Component*>& compone
         passThroughComponents.add (c);
 }
 
+void PickerOverlay::wireCell (PickerCell& cell)
+{
+    cell.onClicked = [this] { callIfSet (onCellClicked); };
+    cell.holdGesture.onHold = [this] { callIfSet (onHoldMirror); };
+}
+
 void PickerOverlay::presentModal()
 {
     setVisible (true);
@@ -95,14 +80,37 @@ void PickerOverlay::presentModal()
     }
 }
 
+bool PickerOverlay::openAtAnchor (const juce::Array<juce::Component*>& passThrough, const std::function<void()>& refreshCells)
+{
+    if (anchor == nullptr)
+        return false;
+    setPassThrough (passThrough);
+    refreshCells();
+    if (! updateBoundsFromParent())
+        return false;
+    presentModal();
+    repaint();
+    return true;
+}
+
+bool PickerOverlay::placeFullHeight (OpenSide side)
+{
+    const auto a = anchorInParent();
+    if (a.isEmpty())
+        return false;
+    setCommonMetrics (a.getHeight(), 0.24);
+    updateOwnMetrics (a.getHeight());
+    const int w = rnd (widthFactor * a.getWidth());
+    cellWidth = (float) fourColumnCellWidth (w);
+    const int top = frameTop (a);
+    applyFrameBounds (openX (side, a, w), top, w, frameBottom() - top, a);
+    return true;
+}
+
 void PickerOverlay::modalDismissed()
 {
     juce::Component::SafePointer<PickerOverlay> alive (this);
-    if (onPick)
-    {
-        auto pick = onPick;
-        pick (-1);
-    }
+    callIfSet (onPick, -1);
     // The owner may have deleted the picker, or re-opened it before this late callback arrived.
     if (alive != nullptr && ! alive->isCurrentlyModal (false))
         alive->setVisible (false);
@@ -189,12 +197,11 @@ void PickerOverlay::applyFrameBounds (int x, int top, int w, int height, juce::R
     overlayWidth = (float) w;
     tabTop = a.getY() - top;
     tabBottom = tabTop + a.getHeight();
-    const juce::Rectangle<int> bounds (x, top, w + 8, height);
-    // Metrics or cells may have changed under unchanged bounds.
-    if (bounds == getBounds())
+    // Metrics, side or cells may have changed under an unchanged size, which resizes nothing.
+    const bool sameSize = getWidth() == w + 8 && getHeight() == height;
+    setBounds (x, top, w + 8, height);
+    if (sameSize)
         resized();
-    else
-        setBounds (bounds);
 }
 
 //==============================================================================
@@ -340,7 +347,9 @@ bool PickerOverlay::canModalEventBeSentToComponent (const juce::Component* targe
 
 void PickerOverlay::inputAttemptWhenModal()
 {
-    if (nowMs() - openedAtMs < openGuardMs)
+    // An opening time ahead of the clock (written from another time base) does not hold the guard.
+    const auto elapsed = nowMs() - openedAtMs;
+    if (elapsed >= 0 && elapsed < openGuardMs)
         return;
     exitModalState (-1);
     setVisible (false);

@@ -1,5 +1,7 @@
 #pragma once
 #include "generator/tabs/pickers/DelayedModalClose.h"
+#include "generator/tabs/pickers/PickerCell.h"
+#include "generator/tabs/pickers/PickerDrawing.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
@@ -65,11 +67,9 @@ public:
     static constexpr int openGuardMs = 51;
 
     static juce::int64 nowMs();
-    // Halves away from zero.
-    static int rnd (double x);
-    static juce::Rectangle<int> rnd (juce::Rectangle<float> r);
-    // A scheme colour through the look-and-feel, or the Dark palette's before any scheme is applied.
-    static juce::Colour schemeColour (const juce::Component& c, int colourId);
+    static int rnd (double x) { return PickerDrawing::rnd (x); }
+    static juce::Rectangle<int> rnd (juce::Rectangle<float> r) { return PickerDrawing::rnd (r); }
+    static juce::Colour schemeColour (const juce::Component& c, int colourId) { return PickerDrawing::schemeColour (c, colourId); }
     juce::Colour schemeColour (int colourId) const { return schemeColour (*this, colourId); }
 
 protected:
@@ -91,8 +91,19 @@ protected:
                     std::function<void (int)> pick);
     void setThumbColourToFill();
     void setPassThrough (const juce::Array<juce::Component*>& components);
+    // A cell's completed click goes to onCellClicked and its hold to onHoldMirror (overlays that
+    // pick on a hold set their own hold action afterwards).
+    void wireCell (PickerCell& cell);
     // Visible, in front, modal (entered once only).
     void presentModal();
+    // The end of every show: without an anchor nothing more; else the pass-through list, the
+    // cells' refresh, the bounds and, when they could be computed, the modal state. True when open.
+    bool openAtAnchor (const juce::Array<juce::Component*>& passThrough, const std::function<void()>& refreshCells);
+    // Metrics from the anchor's height, four columns in widthFactor anchor widths, the full height
+    // from the top to the bottom reference.
+    bool placeFullHeight (OpenSide side);
+    // Metrics an overlay adds to the common ones, from the anchor's height, before the layout.
+    virtual void updateOwnMetrics (int anchorHeight) { juce::ignoreUnused (anchorHeight); }
 
     // The live anchor's bounds in the parent's coordinates; empty when there is none.
     juce::Rectangle<int> anchorInParent() const;

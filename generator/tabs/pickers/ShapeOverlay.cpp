@@ -28,11 +28,7 @@ ShapeOverlay::ShapeCell::ShapeCell() : PickerCell (Behaviour::deferredForTouch) 
 
 void ShapeOverlay::ShapeCell::firePick()
 {
-    if (onPick)
-    {
-        auto pick = onPick;
-        pick (value);
-    }
+    callIfSet (onPick, value);
 }
 
 void ShapeOverlay::ShapeCell::paint (juce::Graphics& g)
@@ -116,24 +112,14 @@ void ShapeOverlay::buildCells()
             cell->setTitle (row.name);
             auto* raw = cell.get();
             cell->onPick = [this] (int shape) { pickShape (shape); };
-            cell->onClicked = [this]
-            {
-                if (onCellClicked)
-                {
-                    auto clicked = onCellClicked;
-                    clicked();
-                }
-            };
+            wireCell (*cell);
             cell->holdGesture.onHold = [this, raw]
             {
                 juce::Component::SafePointer<ShapeOverlay> alive (this);
                 if (! raw->selected)
                     pickShape (raw->value);
-                if (alive != nullptr && onHoldMirror)
-                {
-                    auto mirror = onHoldMirror;
-                    mirror();
-                }
+                if (alive != nullptr)
+                    callIfSet (onHoldMirror);
             };
             content.addAndMakeVisible (*cell);
             cells.push_back (std::move (cell));
@@ -151,11 +137,7 @@ ShapeOverlay::ShapeCell* ShapeOverlay::findCell (int shape) const
 void ShapeOverlay::pickShape (int shape)
 {
     juce::Component::SafePointer<ShapeOverlay> alive (this);
-    if (onPick)
-    {
-        auto pick = onPick;
-        pick (shape);
-    }
+    callIfSet (onPick, shape);
     if (alive == nullptr)
         return;
     selectedValue = shape;
@@ -167,12 +149,7 @@ void ShapeOverlay::refreshSelection()
 {
     for (auto& cell : cells)
     {
-        const bool sel = cell->value == selectedValue;
-        const bool changed = sel != cell->selected || cell->accentColour != accentColour;
-        cell->selected = sel;
-        cell->accentColour = accentColour;
-        if (changed)
-            cell->repaint();
+        cell->setState (cell->value == selectedValue, accentColour);
     }
 }
 
@@ -218,17 +195,12 @@ void ShapeOverlay::updateTimeKnob()
 //==============================================================================
 bool ShapeOverlay::updateBoundsFromParent()
 {
-    const auto a = anchorInParent();
-    if (a.isEmpty())
-        return false;
-    const int h = a.getHeight();
-    setCommonMetrics (h, 0.24);
-    knobLabelSize = std::max (7.0f, 0.18f * (float) h);
-    const int w = rnd (widthFactor * a.getWidth());
-    cellWidth = (float) fourColumnCellWidth (w);
-    const int top = frameTop (a);
-    applyFrameBounds (openX (OpenSide::rightElseShiftedLeft, a, w), top, w, frameBottom() - top, a);
-    return true;
+    return placeFullHeight (OpenSide::rightElseShiftedLeft);
+}
+
+void ShapeOverlay::updateOwnMetrics (int anchorHeight)
+{
+    knobLabelSize = std::max (7.0f, 0.18f * (float) anchorHeight);
 }
 
 void ShapeOverlay::resized()

@@ -72,6 +72,9 @@ public:
 
     ShapeCell* findCell (int shape) const;
 
+protected:
+    void updateOwnMetrics (int anchorHeight) override;
+
 private:
     void pickShape (int shape);
     void refreshSelection();

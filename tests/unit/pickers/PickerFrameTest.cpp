@@ -99,3 +99,19 @@ TEST_F (FrameDrawing, MirroredFrameCarriesTheTabOnTheRight)
     EXPECT_EQ (image.getPixelAt (w - 10, clock.tabTop - 20), accent);
     EXPECT_EQ (image.getPixelAt (1, middle), accent) << "the closed side is on the left";
 }
+
+TEST (PickerFrameGuard, AnOpeningTimeAheadOfTheClockDoesNotKeepThePickerOpen)
+{
+    PickerStage stage;
+    CellColumn column { stage.tab, 300 };
+    TessarinKovo::PatternValuePickerOverlay picker;
+    stage.tab.addChildComponent (picker);
+    picker.setRange (1, false);
+    auto log = std::make_shared<PickLog>();
+    PatternPicker::open (picker, column, 2, log);
+    picker.openedAtMs = PickerOverlay::nowMs() + 1000000;
+    press (stage.tab);
+    pump();
+    EXPECT_FALSE (picker.isVisible());
+    EXPECT_EQ (log->values, std::vector<int> { -1 });
+}
