@@ -49,7 +49,7 @@ struct PickerProtocol : ::testing::Test
     }
 };
 
-using Pickers = ::testing::Types<PatternPicker, ClockPicker, ShapePicker>;
+using Pickers = ::testing::Types<PatternPicker, ClockPicker, ShapePicker, LockPicker, LengthPicker, OctavePicker, OutputPicker>;
 
 struct PickerNames
 {
@@ -230,11 +230,15 @@ TYPED_TEST (PickerProtocol, OwnerDeletingThePickerFromItsCloseReportIsSafe)
 {
     auto& owner = *this;
     this->open();
-    this->picker->onPick = [&owner] (int v)
+    auto deleteOnClose = [&owner] (int v)
     {
         if (v < 0)
             owner.picker.reset();
     };
+    if constexpr (std::is_same_v<typename TypeParam::Picker, TessarinKovo::OctaveOverlay>)
+        this->picker->onRepeatRangePicked = deleteOnClose;
+    else
+        this->picker->onPick = deleteOnClose;
     this->stage.afterGuard();
     press (this->stage.tab);
     pump();
