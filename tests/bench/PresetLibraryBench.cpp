@@ -1,0 +1,84 @@
+// Prints what the preset library costs on the message thread: a full scan of the factory set plus
+// 1,000 user presets, and loading one preset into a generator, each also as a share of one
+// 512-sample block at 48 kHz (the audio thread never waits for either: loads run on the message
+// thread only, and an attempt from another thread is refused).
+
+#include "foundation/EmbeddedResourceSet.h"
+#include "generator/presets/PresetFile.h"
+#include "generator/presets/PresetManager.h"
+#include "generator/processor/TessarinKovoProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr double kBlockMs = 512.0 / 48000.0 * 1000.0;
+
+template <typename Fn>
+double medianMs (int runs, Fn&& fn)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        fn();
+        times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort (times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void print (const char* what, double ms)
+{
+    std::printf ("%-52s %9.3f ms  = %8.1f %% of a 512-sample block at 48 kHz (%.3f ms)\n", what, ms, ms / kBlockMs * 100.0, kBlockMs);
+}
+} // namespace
+
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tessarin-preset-bench-" + juce::Uuid().toString());
+    PresetManager::Folders folders { scratch.getChildFile ("User"), scratch.getChildFile ("Factory"), scratch.getChildFile ("Legacy"),
+                                     scratch.getChildFile ("Config") };
+    folders.user.createDirectory();
+    folders.config.createDirectory();
+
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
+    TessarinKovoProcessor generator { TessarinKovoProcessor::BuildOptions { false } };
+    PresetManager library (generator, generator.getParameterTree(), folders, &getFactoryPresetResources());
+
+    // 1,000 user presets in 20 folders, each a full preset of the generator's own.
+    const auto text = PresetFile::toText (*library.createPresetXml());
+    for (int i = 0; i < 1000; ++i)
+    {
+        const auto folder = folders.user.getChildFile ("Folder " + juce::String (i % 20));
+        folder.createDirectory();
+        folder.getChildFile ("User Preset " + juce::String (i) + ".xml").replaceWithText (text);
+    }
+
+    const double scanMs = medianMs (15, [&] { library.rescanPresets(); });
+    std::printf ("library: %d entries\n", (int) library.entries.size());
+    print ("scan 272 factory + 1,000 user presets", scanMs);
+
+    const auto file = folders.factory.getChildFile ("[Factory] Complex").getChildFile ("A Boom.xml");
+    const double loadMs = medianMs (51, [&] { library.loadPresetFile (file); });
+    print ("load one preset (read, parse, apply)", loadMs);
+
+    const auto parsed = PresetFile::read (file);
+    const double applyMs = medianMs (51, [&] { library.applyPresetXml (parsed.get()); });
+    print ("apply one parsed preset", applyMs);
+
+    bool refused = false;
+    std::thread other ([&] { refused = ! library.loadPresetFile (file); });
+    other.join();
+    std::printf ("load attempted off the message thread: %s\n", refused ? "refused" : "ACCEPTED");
+
+    scratch.deleteRecursively();
+    return refused ? 0 : 1;
+}
