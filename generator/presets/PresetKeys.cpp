@@ -70,25 +70,23 @@ std::vector<std::pair<juce::String, juce::String>> buildRenames()
 
 using KeyMap = std::map<juce::String, juce::String>;
 
+KeyMap buildMap (bool fileToParameter)
+{
+    KeyMap m;
+    for (const auto& [param, file] : parameterKeyRenames())
+        m.emplace (fileToParameter ? file : param, fileToParameter ? param : file);
+    return m;
+}
+
 const KeyMap& forwardMap()
 {
-    static const KeyMap map = [] {
-        KeyMap m;
-        for (const auto& [param, file] : parameterKeyRenames())
-            m.emplace (param, file);
-        return m;
-    }();
+    static const KeyMap map = buildMap (false);
     return map;
 }
 
 const KeyMap& reverseMap()
 {
-    static const KeyMap map = [] {
-        KeyMap m;
-        for (const auto& [param, file] : parameterKeyRenames())
-            m.emplace (file, param);
-        return m;
-    }();
+    static const KeyMap map = buildMap (true);
     return map;
 }
 

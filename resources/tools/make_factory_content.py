@@ -172,7 +172,7 @@ def clamp(v, lo, hi):
 
 
 def describe(p):
-    """A short description from what stands out in a preset."""
+    """A short description of what a preset lets a listener hear, from what stands out in it."""
     bits = []
     mx, my = p.map_x, p.map_y
     area = ("in the dense lower right" if mx > 160 and my > 160 else
@@ -187,16 +187,32 @@ def describe(p):
     eu = [LABELS[c] for c in audible if p.ch[c]["blend"] >= 0.75]
     if eu:
         bits.append("%s follow%s the Euclidean generator." % (", ".join(eu), "s" if len(eu) == 1 else ""))
-    swung = [LABELS[c] for c in range(6) if abs(p.ch[c]["swing"]) >= 10]
+    mixed = ["%s %d on %d" % (LABELS[c], p.ch[c]["pulses"], p.ch[c]["steps"])
+             for c in audible if 0.0 < p.ch[c]["blend"] < 0.75]
+    if mixed:
+        bits.append("Euclidean hits mixed into the map: %s." % ", ".join(mixed))
+    accents = [LABELS[c] for c in (3, 4, 5) if c in audible]
+    if accents:
+        bits.append("Accents on %s." % ", ".join(accents))
+    swung = [LABELS[c] for c in audible if abs(p.ch[c]["swing"]) >= 10]
     if swung:
-        bits.append("Swing on %s." % ", ".join(swung))
-    clocked = ["%s %s" % (LABELS[c], CLOCK_RATIOS[p.ch[c]["clock"]]) for c in range(6) if p.ch[c]["clock"] != 11]
+        grid = "" if p.swing_grid == 3 else " (%s grid)" % SWING_GRIDS[p.swing_grid]
+        bits.append("Swing%s on %s." % (grid, ", ".join(swung)))
+    clocked = ["%s %s" % (LABELS[c], CLOCK_RATIOS[p.ch[c]["clock"]]) for c in audible if p.ch[c]["clock"] != 11]
     if clocked:
         bits.append("Clock ratios: %s." % ", ".join(clocked))
-    if any(p.ch[c]["chaos"] > 0 for c in range(6)) or p.master["chaos"] > 0:
-        bits.append("Some chaos keeps it moving; set CHAOS to 0 for a fixed loop.")
-    if p.chaos_type == 1:
-        bits.append("Chaos type HW.")
+    ranks = [p.ch[c]["priority"] for c in range(6)]
+    if len(set(ranks)) > 1:
+        order = sorted(audible, key=lambda c: ranks[c])
+        ranked = [LABELS[c] for c in order if not p.ch[c]["ld_off"]]
+        free = [LABELS[c] for c in audible if p.ch[c]["ld_off"]]
+        text = "Linear drumming lets one channel play at a time, by rank %s" % ", ".join(ranked)
+        bits.append(text + ("; %s bypass%s it." % (", ".join(free), "es" if len(free) == 1 else "") if free else "."))
+    if any(p.ch[c]["chaos"] > 0 for c in audible) or p.master["chaos"] > 0:
+        if p.chaos_type == 1:
+            bits.append("Chaos type HW changes the pattern once per 32-step cycle; set CHAOS to 0 for a fixed loop.")
+        else:
+            bits.append("Some chaos keeps it moving; set CHAOS to 0 for a fixed loop.")
     return " ".join(bits)
 
 
@@ -282,7 +298,8 @@ TUTORIAL = [
      "SN' and HH'. Each channel mixes two sources, the drum map and a Euclidean generator, and the "
      "tabs below shape the hits on their way out: PATTERN, LINEAR, VELOCITY, KIT and HARMONIC. "
      "Use the arrows at the bottom of this card to step through the tutorial; each step loads a "
-     "preset that shows one idea.", {}),
+     "preset that shows one idea. This first step plays a groove from the drum map with HH' picking "
+     "the loudest hi-hat steps as accents.", {"density": [200, 70, 230, 0, 0, 60], "map": (96, 180)}),
     ("02 Play And Listen", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "Start the host's transport (or the play button of the standalone program). Drum notes leave "
      "on MIDI channel 10 of the host's MIDI output, so put a drum instrument after Kovo or route "
@@ -301,8 +318,9 @@ TUTORIAL = [
     ("05 Master Density", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "The master sliders act on all six channels at once. Master density lifts every channel's "
      "density toward the maximum, by the same share of the distance that is left, and its switch "
-     "turns the master off. This step sets the master to 0, so only the channel knobs count; raise "
-     "it and all channels get busier together.", {"master_density": 0}),
+     "turns the master off. This step sets the master to 0 and the channels low, so only the channel "
+     "knobs count; raise the master and all channels get busier together.",
+     {"density": [150, 40, 110, 0, 0, 0], "master_density": 0}),
     ("06 Accent Channels", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "BD', SN' and HH' read the same lanes of the map as BD, SN and HH, each with its own density. "
      "Give an accent channel a low density and it plays only the strongest steps of its lane: "
@@ -417,23 +435,28 @@ TUTORIAL = [
     ("29 Four Kits", "KIT", (0.62, 0.05, 0.35, 0.42),
      "The KIT tab holds four drum kits. Each kit keeps a note, a note length and a note-off switch "
      "for every channel, and KIT 1 to KIT 4 switch between them at once, so one pattern can play "
-     "four different drum sounds or instruments.", {}),
+     "four different drum sounds or instruments. All six channels play in this step, so a kit change "
+     "is heard on every row.", {"density": [200, 80, 220, 60, 50, 70], "master_density": 0}),
     ("30 Notes And Names", "KIT", (0.62, 0.05, 0.35, 0.42),
      "NOTE sets the MIDI note a channel plays in the active kit; click the cell to pick it. Give "
-     "the channel a name (up to six letters) and the other tabs show that name instead of BD or SN.",
-     {}),
+     "the channel a name (up to six letters) and the other tabs show that name instead of BD or SN. "
+     "Only BD and SN play here, so each note you pick is easy to hear.",
+     {"density": [180, 70, 0, 0, 0, 0], "master_density": 0}),
     ("31 Note Length", "KIT", (0.62, 0.05, 0.35, 0.42),
      "LENGTH sets how long each drum note is held, from 128N to 16 bars, straight, triplet or "
-     "dotted. Most drum instruments ignore it, but a synth or a sampler in gate mode follows it.",
-     {}),
+     "dotted. Most drum instruments ignore it, but a synth or a sampler in gate mode follows it. HH "
+     "runs at half speed here, so a long hi-hat note has room to ring.",
+     {"density": [170, 60, 150, 0, 0, 0], "clock": [11, 11, 9, 11, 11, 11], "master_density": 0}),
     ("32 Note Off", "KIT", (0.62, 0.05, 0.35, 0.42),
      "The note-off switch of a kit channel silences its drum note while the channel keeps running. "
      "Its hits still trigger harmonic notes, so a channel can drive an arpeggio without a drum "
-     "sound of its own.", {}),
+     "sound of its own. In this step BD also plays the lowest note of the chord you hold, so switch "
+     "its note off and the root still follows the kick.", {"matrix": [1, 0, 0, 0, 0, 0], "master_density": 0}),
     ("33 Kit Mappings", "KIT", (0.62, 0.05, 0.35, 0.42),
      "Open MAPPING to load a kit mapping: all four kits' notes, lengths, note-offs and names at "
      "once. The factory mappings cover General MIDI, hardware drum machines and drum software; save "
-     "your own next to them in the User folder.", {}),
+     "your own next to them in the User folder. BD' and SN' play here too, so a mapping's accent "
+     "sounds are heard.", {"density": [210, 60, 255, 40, 30, 0], "master_density": 0}),
     ("34 Holding A Chord", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
      "The HARMONIC tab turns the chord you hold on Kovo's MIDI input into notes. The HARMONIC "
      "DRUMMING matrix chooses which notes of the chord, lowest to highest, each channel plays when "
@@ -527,8 +550,13 @@ def make_euclidean(label, steps, pulses, flavour):
         p.ch[2]["shift"] = 61.0
     vary_common(p, r, swing_prob=0.0)
     p.bpm = r.choice([100, 110, 118, 122, 126])
-    p.description = ("BD plays %d pulses on %d steps; SN marks the backbeat and HH fills the grid. %s"
-                     % (pulses, steps, describe(p)))
+    flavour_text = {
+        "Straight": "Every pattern starts on its first step.",
+        "Swung": "SN, HH and the accents swing.",
+        "Offset": "The other channels start later in their patterns and HH sits slightly early.",
+    }[flavour]
+    p.description = ("BD plays %d pulses on %d steps; SN marks the backbeat and HH fills the grid. %s %s"
+                     % (pulses, steps, flavour_text, describe(p)))
     return p
 
 

@@ -29,6 +29,9 @@ struct ScopedPluginType
     ~ScopedPluginType() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined; }
 };
 
+// Copies harmonic notes onto the host bus, where they are counted.
+const char* const harmonicSwitch = "TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS";
+
 juce::String quoted (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; }
 
 int blocksFor (double bars, int bpm)
@@ -41,7 +44,9 @@ int blocksFor (double bars, int bpm)
 std::vector<LoadedPreset> loadEveryFactoryPreset (const juce::File& folder, HostStateFile& base)
 {
     ScopedPluginType type;
+    ::setenv (harmonicSwitch, "1", 1); // the state carries the routes the test switch gives
     TessarinKovoProcessor generator (TessarinKovoProcessor::BuildOptions { false });
+    ::unsetenv (harmonicSwitch);
     auto& presets = *generator.presetManager;
     std::vector<LoadedPreset> out;
     const auto entries = presets.entries;
@@ -118,12 +123,10 @@ std::map<int, Playback> segments (const juce::StringArray& lines)
     return out;
 }
 
-// A chord held on the generator's input, so harmonic presets play their notes too; the test switch
-// copies harmonic notes onto the host bus where they are counted. Each load resyncs the generator,
-// which forgets the keys held, so the chord is pressed again after it.
+// A chord held on the generator's input, so harmonic presets play their notes too. Each load
+// resyncs the generator, which forgets the keys held, so the chord is pressed again after it.
 const char* const holdChord = "midi 0 80 3C 00\nmidi 0 80 40 00\nmidi 0 80 43 00\nmidi 1 90 3C 64\nmidi 1 90 40 64\nmidi 1 90 43 64\n";
 const char* const releaseChord = "midi 0 80 3C 00\nmidi 0 80 40 00\nmidi 0 80 43 00\nrun 4\n";
-const char* const harmonicSwitch = "TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS";
 
 // Each segment: back to the start, the preset's tempo, its state, play for a while, stop. The
 // sample at which each segment starts playing goes into playStarts.
@@ -170,7 +173,6 @@ HostStateFile baseState (const juce::File& folder)
 
 TEST (FactoryPresetBundle, EveryPresetPlaysAndLeavesNoSoundingNote)
 {
-    ::setenv (harmonicSwitch, "1", 1); // the state carries the routes the switch gives
     juce::TemporaryFile folderHolder;
     const auto folder = folderHolder.getFile();
     ASSERT_TRUE (folder.createDirectory());
@@ -208,7 +210,6 @@ TEST (FactoryPresetBundle, EveryPresetPlaysAndLeavesNoSoundingNote)
 
 TEST (FactoryPresetBundle, LoadingWhilePlayingLeavesNoHungNote)
 {
-    ::setenv (harmonicSwitch, "1", 1);
     juce::TemporaryFile folderHolder;
     const auto folder = folderHolder.getFile();
     ASSERT_TRUE (folder.createDirectory());

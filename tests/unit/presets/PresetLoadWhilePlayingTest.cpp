@@ -19,6 +19,7 @@ TEST (PresetLoadWhilePlaying, NoHungNoteAcrossLoads)
 {
     ::setenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", "1", 1); // harmonic notes show on the host bus
     auto p = makeProcessor (vst3);
+    ::unsetenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS");
     auto& presets = *p->presetManager;
     std::vector<juce::File> files;
     for (const auto& e : presets.entries)

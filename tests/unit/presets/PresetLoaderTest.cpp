@@ -1,6 +1,6 @@
 #include "PresetTestSupport.h"
 
-#include "generator/processor/TessarinKovoParameters.h"
+#include "support/ParameterTreeHost.h"
 #include "unit/foundation_data/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -326,29 +326,9 @@ TEST (PresetLoader, NullAndOtherProcessors)
     EXPECT_FALSE (p->presetManager->applyPresetXml (nullptr));
 
     // Any processor with the generator's parameters: parameters load, generator settings do not.
-    struct Plain final : juce::AudioProcessor
-    {
-        Plain() : tree (*this, nullptr, "TessarinKovo", TessarinKovoParameters::createLayout()) {}
-        const juce::String getName() const override { return "plain"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return true; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-        juce::AudioProcessorValueTreeState tree;
-    } host;
+    GeneratorParameterTree host;
     ScratchFolder scratch;
-    PresetManager presets (host, host.tree, { scratch.file ("U"), scratch.file ("F"), scratch.file ("L"), scratch.file ("C") }, nullptr);
+    PresetManager presets (host.host, host.tree, { scratch.file ("U"), scratch.file ("F"), scratch.file ("L"), scratch.file ("C") }, nullptr);
 
     ASSERT_TRUE (presets.applyPresetXml (presetOf ({ { "map_x", "9" }, { "linear_grid", "MIN" }, { "master_slider_main", "x" } },
                                                    { { "bpm", "nan" } }).get()));
