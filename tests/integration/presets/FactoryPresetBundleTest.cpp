@@ -153,11 +153,8 @@ juce::StringArray runHost (const juce::String& script, int timeoutMs)
     juce::StringPairArray environment;
     environment.set (harmonicSwitch, "1");
     EXPECT_TRUE (host.start (TESSARIN_KOVO_VST3, script, { "--rate", "48000", "--block", juce::String (kBlock) }, environment));
-    EXPECT_TRUE (host.waitForExit (timeoutMs));
-    const auto lines = host.lines();
-    for (const auto& line : lines)
-        EXPECT_FALSE (line.startsWith ("error")) << line;
-    return lines;
+    EXPECT_TRUE (host.endsCleanly (timeoutMs));
+    return host.lines();
 }
 
 HostStateFile baseState (const juce::File& folder)
