@@ -8,20 +8,8 @@ using TessarinKovo::ClockPickerOverlay;
 
 namespace
 {
-struct ClockPickerTest : ::testing::Test
+struct ClockPickerTest : OnePickerTest<ClockPickerOverlay, 1100>
 {
-    PickerStage stage;
-    CellColumn column { stage.tab, 1100 };
-    ClockPickerOverlay picker;
-    std::shared_ptr<PickLog> log = std::make_shared<PickLog>();
-
-    void SetUp() override { stage.tab.addChildComponent (picker); }
-    void TearDown() override
-    {
-        picker.exitModalState (-1);
-        pump();
-    }
-
     void open (int row, int current = 11)
     {
         picker.show (&column[row], &column[0], accent, current, recordInto (log), row == 5, column.all(), &column[5]);

@@ -7,20 +7,8 @@ using Kind = LengthOverlay::CellKind;
 
 namespace
 {
-struct LengthOverlayTest : ::testing::Test
+struct LengthOverlayTest : OnePickerTest<LengthOverlay, 300>
 {
-    PickerStage stage;
-    CellColumn column { stage.tab, 300 };
-    LengthOverlay picker;
-    std::shared_ptr<PickLog> log = std::make_shared<PickLog>();
-
-    void SetUp() override { stage.tab.addChildComponent (picker); }
-    void TearDown() override
-    {
-        picker.exitModalState (-1);
-        pump();
-    }
-
     void open (int code, int row = 2)
     {
         picker.show (&column[row], &column[0], accent, code, recordInto (log), column.all(), &column[5]);

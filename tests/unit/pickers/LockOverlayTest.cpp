@@ -7,25 +7,8 @@ using Kind = LockOverlay::CellKind;
 
 namespace
 {
-struct LockOverlayTest : ::testing::Test
+struct LockOverlayTest : OnePickerTest<LockOverlay, 300>
 {
-    PickerStage stage;
-    CellColumn column { stage.tab, 300 };
-    LockOverlay picker;
-    std::shared_ptr<PickLog> log = std::make_shared<PickLog>();
-    int clicks = 0;
-
-    void SetUp() override
-    {
-        stage.tab.addChildComponent (picker);
-        picker.onCellClicked = [this] { ++clicks; };
-    }
-    void TearDown() override
-    {
-        picker.exitModalState (-1);
-        pump();
-    }
-
     void open (int code, bool pulseOnly = false, bool allDisabled = false)
     {
         picker.show (&column[2], &column[0], accent, code, recordInto (log), column.all(), &column[5], pulseOnly, allDisabled);

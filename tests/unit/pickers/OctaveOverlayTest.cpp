@@ -7,19 +7,9 @@ using Kind = OctaveOverlay::CellKind;
 
 namespace
 {
-struct OctaveOverlayTest : ::testing::Test
+struct OctaveOverlayTest : OnePickerTest<OctaveOverlay, 700>
 {
-    PickerStage stage;
-    CellColumn column { stage.tab, 700 };
-    OctaveOverlay picker;
     std::vector<int> repeats, transposes;
-
-    void SetUp() override { stage.tab.addChildComponent (picker); }
-    void TearDown() override
-    {
-        picker.exitModalState (-1);
-        pump();
-    }
 
     void open (int count, int transpose, int row = 2)
     {

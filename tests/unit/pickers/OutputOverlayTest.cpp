@@ -18,20 +18,9 @@ std::vector<juce::String> channelLabels()
     return labels;
 }
 
-struct OutputOverlayTest : ::testing::Test
+struct OutputOverlayTest : OnePickerTest<OutputOverlay, 900>
 {
-    PickerStage stage;
-    CellColumn column { stage.tab, 900 };
-    OutputOverlay picker;
-    std::shared_ptr<PickLog> log = std::make_shared<PickLog>();
     std::vector<juce::String> portsPicked;
-
-    void SetUp() override { stage.tab.addChildComponent (picker); }
-    void TearDown() override
-    {
-        picker.exitModalState (-1);
-        pump();
-    }
 
     void openReceivers (int selected, std::vector<juce::String> labels, std::set<int> occupied = {}, bool left = true)
     {
@@ -89,8 +78,6 @@ TEST_F (OutputOverlayTest, SelectedIndexIsClamped)
 
 TEST_F (OutputOverlayTest, OccupiedReceiversAreDimmedAndInert)
 {
-    int clicks = 0;
-    picker.onCellClicked = [&] { ++clicks; };
     openReceivers (0, receiverLabels (8), { 2, 5 });
     EXPECT_TRUE (picker.findCell (2)->dimmed);
     EXPECT_FALSE (picker.findCell (3)->dimmed);

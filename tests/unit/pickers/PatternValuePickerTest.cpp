@@ -8,26 +8,8 @@ using TessarinKovo::PatternValuePickerOverlay;
 
 namespace
 {
-struct PatternPickerTest : ::testing::Test
+struct PatternPickerTest : OnePickerTest<PatternValuePickerOverlay, 300>
 {
-    PickerStage stage;
-    CellColumn column { stage.tab, 300 };
-    PatternValuePickerOverlay picker;
-    std::shared_ptr<PickLog> log = std::make_shared<PickLog>();
-    int clicks = 0;
-
-    void SetUp() override
-    {
-        stage.tab.addChildComponent (picker);
-        picker.onCellClicked = [this] { ++clicks; };
-    }
-
-    void TearDown() override
-    {
-        picker.exitModalState (-1);
-        pump();
-    }
-
     void open (int row, int current = 4, int maximum = std::numeric_limits<int>::max(), float factor = 3.2f)
     {
         picker.show (&column[row], &column[0], accent, current, maximum, recordInto (log), row == 5, column.all(), factor,

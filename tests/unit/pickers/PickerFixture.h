@@ -162,6 +162,29 @@ struct TouchInput
     ~TouchInput() { TessarinKovo::PickerCell::setTouchOverride (nullptr); }
 };
 
+// One picker of a kind on the stage, its column of cells at x, and what it reports.
+template <typename Picker, int columnX>
+struct OnePickerTest : ::testing::Test
+{
+    PickerStage stage;
+    CellColumn column { stage.tab, columnX };
+    Picker picker;
+    std::shared_ptr<PickLog> log = std::make_shared<PickLog>();
+    int clicks = 0;
+
+    void SetUp() override
+    {
+        stage.tab.addChildComponent (picker);
+        picker.onCellClicked = [this] { ++clicks; };
+    }
+
+    void TearDown() override
+    {
+        picker.exitModalState (-1);
+        pump();
+    }
+};
+
 template <typename Cell>
 Cell* findCell (const std::vector<std::unique_ptr<Cell>>& cells, int value)
 {

@@ -10,20 +10,8 @@ using TessarinKovo::ShapeOverlay;
 
 namespace
 {
-struct ShapeOverlayTest : ::testing::Test
+struct ShapeOverlayTest : OnePickerTest<ShapeOverlay, 300>
 {
-    PickerStage stage;
-    CellColumn column { stage.tab, 300 };
-    ShapeOverlay picker;
-    std::shared_ptr<PickLog> log = std::make_shared<PickLog>();
-
-    void SetUp() override { stage.tab.addChildComponent (picker); }
-    void TearDown() override
-    {
-        picker.exitModalState (-1);
-        pump();
-    }
-
     void open (int row = 2, int shape = 4)
     {
         picker.show (&column[row], &column[0], accent, shape, recordInto (log), column.all(), &column[5]);
