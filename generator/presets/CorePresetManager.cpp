@@ -66,13 +66,15 @@ void PresetManager::scanPresetFolder (juce::File folder, bool isFactory)
 
     auto addFilesOf = [this, isFactory] (const juce::File& dir, const juce::String& category) {
         for (const auto& item : juce::RangedDirectoryIterator (dir, false, "*", juce::File::findFiles))
-            if (isPresetFileName (item.getFile()))
+            if (isPresetFileName (item.getFile()) && ! item.getFile().isSymbolicLink())
                 entries.push_back ({ item.getFile().getFileNameWithoutExtension(), item.getFile(), isFactory, category });
     };
 
     addFilesOf (folder, {});
+    // Links are left out, as the browser leaves them out: a link could list files from anywhere.
     for (const auto& item : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-        addFilesOf (item.getFile(), item.getFile().getFileName());
+        if (! item.getFile().isSymbolicLink())
+            addFilesOf (item.getFile(), item.getFile().getFileName());
 }
 
 void PresetManager::rescanPresets()

@@ -90,6 +90,18 @@ TEST (PresetLibrary, ScansOneFolderLevelAndSortsByCodePoint)
                                                       "Drums|Fat U", "[Factory] Complex|A Boom F", "beats|low U" }));
 }
 
+TEST (PresetLibrary, LinkedFoldersAndFilesAreNotListed)
+{
+    LibraryFixture f;
+    f.user ("Drums/Fat.xml");
+    const auto outside = f.scratch.write ("Elsewhere/Stray.xml", presetText);
+    ASSERT_TRUE (outside.getParentDirectory().createSymbolicLink (f.folders.user.getChildFile ("Linked"), false));
+    ASSERT_TRUE (outside.createSymbolicLink (f.folders.user.getChildFile ("Drums/Link.xml"), false));
+    auto library = f.make();
+
+    EXPECT_EQ (listed (*library), juce::StringArray ({ "Drums|Fat U" }));
+}
+
 TEST (PresetLibrary, UserPresetOfAFactoryNameNeverShadowsIt)
 {
     LibraryFixture f;
