@@ -309,7 +309,9 @@ TEST (HarmonicTab, HeldNotesReplaceTheHeaderWhichFadesBackAfterRelease)
         EXPECT_NEAR (tab.headerAlpha, alpha, 0.002f) << after;
         EXPECT_EQ (tab.harmonicHeader->isVisible(), after >= 2000.0) << after;
         if (after >= 2000.0)
+        {
             EXPECT_NEAR (tab.harmonicHeader->getAlpha(), alpha, 0.003f) << after;
+        }
         EXPECT_FALSE (tab.slotLabels[0]->isVisible());
         EXPECT_EQ (tab.slotLabels[0]->getText(), "");
     }
