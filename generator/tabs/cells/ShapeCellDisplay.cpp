@@ -1,5 +1,8 @@
 #include "generator/tabs/cells/ShapeCellDisplay.h"
 
+#include "generator/engine/HarmonicShape.h"
+#include "generator/tabs/pickers/ShapeIconPainter.h"
+
 ShapeCellDisplay::ShapeCellDisplay()
 {
     prepareHiddenSlider (valueSlider);
@@ -20,7 +23,12 @@ juce::String ShapeCellDisplay::getText() const
 
 void ShapeCellDisplay::paint (juce::Graphics& g)
 {
-    drawValueText (g, getText());
+    const int v = (int) valueSlider.getValue();
+    const auto area = getLocalBounds().toFloat();
+    if (v == HarmonicShape::strum)
+        TessarinKovo::drawUpDownArrowsIcon (g, area, getValueColour());
+    else if (! TessarinKovo::drawHarmonicShapeIcon (g, area, v, getValueColour()))
+        drawValueText (g, getText());
     if (highlighted)
         drawBracket (g, textColour, false);
 }

@@ -16,7 +16,7 @@ public:
     juce::Slider valueSlider;
     std::vector<juce::String> valueLabels;
 
-    // The label text shown when the shape has no icon.
+    // The text shown when the shape has no icon (in practice only OFF).
     juce::String getText() const;
 
     void paint (juce::Graphics& g) override;

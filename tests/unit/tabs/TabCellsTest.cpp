@@ -344,3 +344,35 @@ TEST (TabCells, PickHighlightKeepsColourAndSideForTheBracket)
     lock.setPickHighlight (true, green);
     EXPECT_TRUE (tabs_test::areaHasColour (render (lock), leftEdge, green, 6)) << "the lock bracket always opens to the right";
 }
+
+TEST (TabCells, ShapeCellDrawsIconsAndReadsTextOnlyWithout)
+{
+    tabs_test::ScopedSchemeLookAndFeel lnf;
+    ShapeCellDisplay cell;
+    cell.setBounds (0, 0, 100, 70);
+    cell.textColour = juce::Colours::white;
+    cell.valueSlider.setRange (0.0, 50.0, 1.0);
+
+    // A shape with an icon paints the same whatever its label says; OFF paints its label.
+    const auto paintWithLabels = [&cell] (int shape, const juce::String& label)
+    {
+        cell.valueLabels.assign (51, label);
+        cell.valueSlider.setValue (shape);
+        return render (cell);
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    for (int shape : { 0, 1, 2, 20, 33, 49 })
+    {
+        const auto image = paintWithLabels (shape, "WXYZ");
+        EXPECT_TRUE (tabs_test::areaHasColour (image, cell.getLocalBounds(), juce::Colours::white, 60)) << shape;
+        EXPECT_TRUE (same (image, paintWithLabels (shape, "-"))) << shape;
+    }
+    EXPECT_FALSE (same (paintWithLabels (50, "WXYZ"), paintWithLabels (50, "-")));
+}
