@@ -267,13 +267,7 @@ HarmonicTabComponent::HarmonicTabComponent (juce::AudioProcessorValueTreeState& 
     const auto postTo = [self = weakSelf] (void (HarmonicTabComponent::*handler) (int))
     {
         return [self, handler] (int channel)
-        {
-            juce::MessageManager::callAsync ([self, handler, channel]
-            {
-                if (auto* tab = self.getComponent())
-                    (tab->*handler) (channel);
-            });
-        };
+        { TabHelpers::postWhileAlive (self, [handler, channel] (HarmonicTabComponent& tab) { (tab.*handler) (channel); }); };
     };
     processor.onHarmonicRouteChanged = postTo (&HarmonicTabComponent::harmonicRouteChanged);
     processor.onHarmonicOutputChanged = postTo (&HarmonicTabComponent::harmonicOutputChanged);
@@ -656,15 +650,10 @@ void HarmonicTabComponent::timerCallback()
 
 void HarmonicTabComponent::instrumentNamesChanged()
 {
-    auto self = weakSelf;
-    juce::MessageManager::callAsync ([self]
+    TabHelpers::postWhileAlive (weakSelf, [] (HarmonicTabComponent& tab)
     {
-        auto* tab = self.getComponent();
-        if (tab == nullptr || tab->processor.mappingManager == nullptr)
-            return;
-        for (int i = 0; i < numRows; ++i)
-            tab->rowLabels[(size_t) i]->setText (TabHelpers::rowName (tab->processor, i), juce::dontSendNotification);
-        tab->resized();
+        if (TabHelpers::refreshRowNames (tab.processor, tab.rowLabels))
+            tab.resized();
     });
 }
 

@@ -682,15 +682,7 @@ void PatternTabComponent::refreshAppearance()
 
 void PatternTabComponent::instrumentNamesChanged()
 {
-    auto self = weakSelf;
-    juce::MessageManager::callAsync ([self]
-    {
-        auto* tab = self.getComponent();
-        if (tab == nullptr || tab->processor.mappingManager == nullptr)
-            return;
-        for (int r = 0; r < numRows; ++r)
-            tab->rowLabels[(size_t) r]->setText (TabHelpers::rowName (tab->processor, r), juce::dontSendNotification);
-    });
+    TabHelpers::postWhileAlive (weakSelf, [] (PatternTabComponent& tab) { TabHelpers::refreshRowNames (tab.processor, tab.rowLabels); });
 }
 
 //==============================================================================

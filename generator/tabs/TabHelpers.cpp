@@ -64,6 +64,16 @@ juce::String TabHelpers::rowName (TessarinKovoProcessor& processor, int row)
     return manager->getInstrumentName (kit, row);
 }
 
+bool TabHelpers::refreshRowNames (TessarinKovoProcessor& processor, const std::array<std::unique_ptr<juce::Label>, numRows>& labels)
+{
+    if (processor.mappingManager == nullptr)
+        return false;
+    for (int r = 0; r < numRows; ++r)
+        if (labels[(size_t) r] != nullptr)
+            labels[(size_t) r]->setText (rowName (processor, r), juce::dontSendNotification);
+    return true;
+}
+
 std::unique_ptr<juce::Label> TabHelpers::makeHeaderLabel (const juce::String& componentName, const juce::String& text)
 {
     return std::make_unique<juce::Label> (componentName, text);

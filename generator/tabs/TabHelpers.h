@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
 class TessarinKovoProcessor;
@@ -21,6 +22,22 @@ public:
     static juce::String defaultRowName (int row);
     // The active kit's instrument name of the row, or the default name without a mapping manager.
     static juce::String rowName (TessarinKovoProcessor& processor, int row);
+
+    // Sets the six row labels to the row names without notification; false, changing nothing,
+    // when the processor has no mapping manager.
+    static bool refreshRowNames (TessarinKovoProcessor& processor, const std::array<std::unique_ptr<juce::Label>, numRows>& labels);
+
+    // Runs fn on the message thread while the component still exists. The pointer must have been
+    // made on the message thread (a tab's own); copying it is then safe from any thread.
+    template <typename ComponentType, typename Fn>
+    static void postWhileAlive (const juce::Component::SafePointer<ComponentType>& component, Fn fn)
+    {
+        juce::MessageManager::callAsync ([component, fn]
+        {
+            if (auto* c = component.getComponent())
+                fn (*c);
+        });
+    }
 
     // A label with that component name and text; the tab applies the header recipe (addHeaderLabel).
     static std::unique_ptr<juce::Label> makeHeaderLabel (const juce::String& componentName, const juce::String& text);
