@@ -4,6 +4,7 @@
 #include "foundation/ColorScheme.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/TabHelpers.h"
+#include "support/Eventually.h"
 #include "support/SceneHostProcess.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,6 @@ float value (SceneHostProcess& host, const juce::String& id)
     return host.command ("value " + id).getFloatValue();
 }
 
-bool waitFor (const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        if (done())
-            return true;
-        juce::Thread::sleep (30);
-    }
-    return done();
-}
 } // namespace
 
 TEST (TabWindow, PatternKnobsCellsAndPickersAnswerRealInput)
@@ -48,52 +38,52 @@ TEST (TabWindow, PatternKnobsCellsAndPickersAnswerRealInput)
     // A drag up on BD's DENSITY knob raises it; a double-click on HH's SHIFT knob centres it.
     const float density = value (host, "density_bd");
     host.drag (colX (1), rowY (0), colX (1), rowY (0) - 60);
-    EXPECT_TRUE (waitFor ([&] { return value (host, "density_bd") > density; })) << value (host, "density_bd");
+    EXPECT_TRUE (eventually ([&] { return value (host, "density_bd") > density; })) << value (host, "density_bd");
 
     host.command ("set hh_shift 100");
     host.doubleClick (colX (8), rowY (2));
-    EXPECT_TRUE (waitFor ([&] { return value (host, "hh_shift") == 63.0f; })) << value (host, "hh_shift");
+    EXPECT_TRUE (eventually ([&] { return value (host, "hh_shift") == 63.0f; })) << value (host, "hh_shift");
 
     const float humanize = value (host, "bd_humanize");
     host.scroll (colX (9), rowY (0), 3);
-    EXPECT_TRUE (waitFor ([&] { return value (host, "bd_humanize") > humanize; }));
+    EXPECT_TRUE (eventually ([&] { return value (host, "bd_humanize") > humanize; }));
 
     // STEPS of SN: the picker opens, a pick writes the parameter, Escape closes it.
     host.click (colX (4), rowY (1));
-    ASSERT_TRUE (waitFor ([&] { return host.command ("picker") == "steps"; })) << host.command ("picker");
+    ASSERT_TRUE (eventually ([&] { return host.command ("picker") == "steps"; })) << host.command ("picker");
     const auto twelve = point (host.command ("pickcell steps 12"));
     host.click (twelve.x, twelve.y);
-    EXPECT_TRUE (waitFor ([&] { return value (host, "sn_euclidean_steps") == 12.0f; }));
+    EXPECT_TRUE (eventually ([&] { return value (host, "sn_euclidean_steps") == 12.0f; }));
     const auto reset8 = point (host.command ("pickcell steps 4 choice"));
     host.click (reset8.x, reset8.y);
-    EXPECT_TRUE (waitFor ([&] { return host.command ("text steps 1") == "12|8"; })) << host.command ("text steps 1");
+    EXPECT_TRUE (eventually ([&] { return host.command ("text steps 1") == "12|8"; })) << host.command ("text steps 1");
     host.key ("Escape");
-    EXPECT_TRUE (waitFor ([&] { return host.command ("picker") == "none"; }));
+    EXPECT_TRUE (eventually ([&] { return host.command ("picker") == "none"; }));
 
     // An outside press closes an open picker; the press itself goes nowhere else.
     host.click (colX (10), rowY (3));
-    ASSERT_TRUE (waitFor ([&] { return host.command ("picker") == "clock"; }));
+    ASSERT_TRUE (eventually ([&] { return host.command ("picker") == "clock"; }));
     const auto x2 = point (host.command ("pickcell clock 13"));
     host.click (x2.x, x2.y);
-    EXPECT_TRUE (waitFor ([&] { return host.command ("text clock 3") == "x2"; })) << host.command ("text clock 3");
+    EXPECT_TRUE (eventually ([&] { return host.command ("text clock 3") == "x2"; })) << host.command ("text clock 3");
     juce::Thread::sleep (80);
     host.click (colX (0), rowY (5));
-    EXPECT_TRUE (waitFor ([&] { return host.command ("picker") == "none"; })) << host.command ("picker");
+    EXPECT_TRUE (eventually ([&] { return host.command ("picker") == "none"; })) << host.command ("picker");
 
     // Holding START ON 5 of BD for 1.5 s copies it to every row.
     host.click (colX (6), rowY (0));
-    ASSERT_TRUE (waitFor ([&] { return host.command ("picker") == "start"; }));
+    ASSERT_TRUE (eventually ([&] { return host.command ("picker") == "start"; }));
     const auto five = point (host.command ("pickcell start 5"));
     host.press (five.x, five.y);
     juce::Thread::sleep (1800);
     host.release (five.x, five.y);
     for (int r = 0; r < 6; ++r)
-        EXPECT_TRUE (waitFor ([&] { return value (host, TabHelpers::channelId (r) + "_euclidean_start") == 5.0f; })) << r;
+        EXPECT_TRUE (eventually ([&] { return value (host, TabHelpers::channelId (r) + "_euclidean_start") == 5.0f; })) << r;
     host.key ("Escape");
 
     // The row LED plays its drum and shows a snare word for SN.
     host.click (colX (11), rowY (1));
-    EXPECT_TRUE (waitFor ([&] { return TabHelpers::onomatopoeiaList (1).contains (host.command ("word")); })) << host.command ("word");
+    EXPECT_TRUE (eventually ([&] { return TabHelpers::onomatopoeiaList (1).contains (host.command ("word")); })) << host.command ("word");
 
     host.screenshot ("tab-pattern-after-input.png");
     host.stop();
@@ -107,20 +97,20 @@ TEST (TabWindow, HarmonicMatrixDragAndTriggerAnswerRealInput)
     // Slots are 400 / 6 px wide from x = 400: a drag along BD's row lights slots 0..3.
     const auto slotX = [] (int c) { return 400 + (int) ((c + 0.5) * 400.0 / 6.0); };
     host.drag (slotX (0), rowY (0), slotX (3), rowY (0));
-    EXPECT_TRUE (waitFor ([&] { return value (host, "bd_harmonic_matrix") == 15.0f; })) << value (host, "bd_harmonic_matrix");
+    EXPECT_TRUE (eventually ([&] { return value (host, "bd_harmonic_matrix") == 15.0f; })) << value (host, "bd_harmonic_matrix");
     // Starting on a lit cell clears.
     host.drag (slotX (1), rowY (0), slotX (2), rowY (0));
-    EXPECT_TRUE (waitFor ([&] { return value (host, "bd_harmonic_matrix") == 9.0f; })) << value (host, "bd_harmonic_matrix");
+    EXPECT_TRUE (eventually ([&] { return value (host, "bd_harmonic_matrix") == 9.0f; })) << value (host, "bd_harmonic_matrix");
 
     host.click (colX (11), rowY (2));
-    EXPECT_TRUE (waitFor ([&] { return HarmonicTabComponent::syllables().contains (host.command ("word")); }));
+    EXPECT_TRUE (eventually ([&] { return HarmonicTabComponent::syllables().contains (host.command ("word")); }));
 
     // Changes from outside reach the cells within a tick.
     host.command ("set sn_harmonic_shape 50");
-    EXPECT_TRUE (waitFor ([&] { return host.command ("text lock 1") == "-"; })) << host.command ("text lock 1");
+    EXPECT_TRUE (eventually ([&] { return host.command ("text lock 1") == "-"; })) << host.command ("text lock 1");
     host.command ("set sn_harmonic_octaves 2");
     host.command ("set sn_harmonic_transpose 6");
-    EXPECT_TRUE (waitFor ([&] { return host.command ("text octave 1") == "+2|3"; }));
+    EXPECT_TRUE (eventually ([&] { return host.command ("text octave 1") == "+2|3"; }));
     host.stop();
 }
 

@@ -2,7 +2,7 @@
 // the drumming matrix, the held-note header, the trigger buttons, the output cells and the
 // processor callbacks it installs.
 #include "TabTestSupport.h"
-#include "unit/widgets/TestClock.h"
+#include "support/TestClock.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/TabHelpers.h"

@@ -2,7 +2,7 @@
 // edit their parameters and follow them, the value pickers with their range coupling and
 // copy-to-all holds, the reset display, the timer's headers and knob marks, and the row preview.
 #include "TabTestSupport.h"
-#include "unit/widgets/TestClock.h"
+#include "support/TestClock.h"
 #include "foundation/KovoColourIds.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/PatternTabComponent.h"

@@ -2,7 +2,7 @@
 // editor hands them on: which indicator each report field lights, in which colour, in the order
 // the processor dispatches them, and nothing gated while the beat monitor is off.
 #include "TabTestSupport.h"
-#include "unit/widgets/TestClock.h"
+#include "support/TestClock.h"
 #include "foundation/KovoColourIds.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
