@@ -149,13 +149,7 @@ HarmonicTabComponent::HarmonicTabComponent (juce::AudioProcessorValueTreeState& 
     ledHeader = TabHelpers::addHeaderLabel (*this, "ledHeader", getLastSyllable());
 
     for (int i = 0; i < numRows; ++i)
-    {
-        auto& label = rowLabels[(size_t) i];
-        label = TabHelpers::makeRowLabel ("arpRowLabel" + juce::String (i), TabHelpers::rowName (processor, i));
-        label->setFont (makeSchemeFont (FontScheme::get().fontParameterValue, *this));
-        label->setColour (juce::Label::textColourId, channelColours[(size_t) i]);
-        addAndMakeVisible (*label);
-    }
+        rowLabels[(size_t) i] = TabHelpers::addRowLabel (*this, processor, "arpRowLabel" + juce::String (i), i, channelColours[(size_t) i]);
     if (processor.mappingManager != nullptr)
         processor.mappingManager->addInstrumentNameListener (this);
 

@@ -6,6 +6,7 @@
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/TabGrid.h"
 #include "generator/tabs/TabHelpers.h"
+#include "generator/tabs/TabKnobProperties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@ namespace
 {
 constexpr int timerIntervalMs = 33;
 constexpr double longDragPixels = 1350.0;
-constexpr float propertyTolerance = 0.003f;
 constexpr int neutralClockIndex = 11;
 constexpr float pickerWidthFactor = 3.2f;
 
@@ -28,20 +28,6 @@ void setFontIfDifferent (juce::Label& label, const juce::Font& font)
         label.setFont (font);
 }
 
-// Writes a knob property when it moved by more than the tolerance (a missing one counts as -1).
-bool setKnobProperty (juce::Slider& knob, const juce::Identifier& name, float value)
-{
-    const auto& stored = knob.getProperties()[name];
-    const float old = stored.isVoid() ? -1.0f : (float) stored;
-    if (std::abs (value - old) <= propertyTolerance)
-        return false;
-    knob.getProperties().set (name, value);
-    return true;
-}
-
-const juce::Identifier modArcProportion ("modArcProportion");
-const juce::Identifier masterLimitProportion ("masterLimitProportion");
-const juce::Identifier masterLimitProportion2 ("masterLimitProportion2");
 } // namespace
 
 //==============================================================================
@@ -76,17 +62,8 @@ PatternTabComponent::PatternTabComponent (juce::AudioProcessorValueTreeState& pa
         const auto row = (size_t) r;
         const auto colour = channelColours[row];
 
-        auto& label = rowLabels[row];
-        label = TabHelpers::makeRowLabel ("rowLabel" + juce::String (r), TabHelpers::rowName (processor, r));
-        label->setFont (makeSchemeFont (FontScheme::get().fontParameterValue, *this));
-        label->setColour (juce::Label::textColourId, colour);
-        addAndMakeVisible (*label);
-
-        auto& led = leds[row];
-        led = std::make_unique<PatternLED>();
-        led->colour = colour;
-        led->onClick = [this, r] { TabHelpers::previewDrumRow (processor, ledHeader.get(), r); };
-        addAndMakeVisible (*led);
+        rowLabels[row] = TabHelpers::addRowLabel (*this, processor, "rowLabel" + juce::String (r), r, colour);
+        leds[row] = TabHelpers::addRowLed (*this, processor, ledHeader.get(), r, colour);
 
         for (auto* dots : { &dotsAfterDensity, &dotsAfterChaos, &dotsAfterBlend, &dotsAfterPulses, &dotsAfterStart, &resetDots })
         {
@@ -574,50 +551,35 @@ void PatternTabComponent::clockPicked (int row, int value)
 //==============================================================================
 void PatternTabComponent::refreshModulation (int row)
 {
+    using Marks = TabKnobProperties;
     const auto i = (size_t) row;
-    auto& density = *densityKnobs[i];
-    auto& chaos = *chaosKnobs[i];
-    auto& blend = *blendKnobs[i];
-    bool changed[3] = {
-        setKnobProperty (density, modArcProportion, (float) processor.effectiveDensity (row) / 255.0f),
-        setKnobProperty (chaos, modArcProportion, (float) processor.effectiveChaos (row) / 127.0f),
-        setKnobProperty (blend, modArcProportion, processor.effectiveBlend (row)),
-    };
+    juce::Slider* knobs[] = { densityKnobs[i].get(), chaosKnobs[i].get(), blendKnobs[i].get() };
+    const float arcs[] = { (float) processor.effectiveDensity (row) / 255.0f, (float) processor.effectiveChaos (row) / 127.0f,
+                           processor.effectiveBlend (row) };
 
-    if (processor.masterLimitTick.load() >= 0.5f)
+    if (processor.masterLimitTick.load() < 0.5f)
     {
-        const float densityLimit = rawValue ("master_density_mode", 1.0f) < 0.5f ? 0.0f : rawValue ("master_density", 0.0f) / 255.0f;
-        const float chaosLimit = rawValue ("chaos_mode", 1.0f) < 0.5f ? 0.0f : rawValue ("chaos", 0.0f) / 127.0f;
-        const float m = rawValue ("master_blend", 0.5f);
-        float low = 0.0f, high = 1.0f;
-        if (rawValue ("master_blend_mode", 1.0f) >= 0.5f)
-        {
-            low = m < 0.5f ? 0.0f : 2.0f * m - 1.0f;
-            high = m < 0.5f ? 2.0f * m : 1.0f;
-        }
-        changed[0] = setKnobProperty (density, masterLimitProportion, densityLimit) | changed[0];
-        changed[0] = setKnobProperty (density, masterLimitProportion2, 1.0f) | changed[0];
-        changed[1] = setKnobProperty (chaos, masterLimitProportion, chaosLimit) | changed[1];
-        changed[1] = setKnobProperty (chaos, masterLimitProportion2, 1.0f) | changed[1];
-        changed[2] = setKnobProperty (blend, masterLimitProportion, low) | changed[2];
-        changed[2] = setKnobProperty (blend, masterLimitProportion2, high) | changed[2];
-    }
-    else
-    {
-        juce::Slider* knobs[] = { &density, &chaos, &blend };
         for (int k = 0; k < 3; ++k)
-            if (knobs[k]->getProperties().contains (masterLimitProportion))
-            {
-                knobs[k]->getProperties().remove (masterLimitProportion);
-                knobs[k]->getProperties().remove (masterLimitProportion2);
-                changed[k] = true;
-            }
+            if (Marks::update (*knobs[k], arcs[k], false, 0.0f))
+                knobs[k]->repaint();
+        return;
     }
 
-    juce::Slider* knobs[] = { &density, &chaos, &blend };
+    const float m = rawValue ("master_blend", 0.5f);
+    const bool blendLimits = rawValue ("master_blend_mode", 1.0f) >= 0.5f;
+    const float limits[3][2] = {
+        { rawValue ("master_density_mode", 1.0f) < 0.5f ? 0.0f : rawValue ("master_density", 0.0f) / 255.0f, 1.0f },
+        { rawValue ("chaos_mode", 1.0f) < 0.5f ? 0.0f : rawValue ("chaos", 0.0f) / 127.0f, 1.0f },
+        { ! blendLimits || m < 0.5f ? 0.0f : 2.0f * m - 1.0f, blendLimits && m < 0.5f ? 2.0f * m : 1.0f },
+    };
     for (int k = 0; k < 3; ++k)
-        if (changed[k])
+    {
+        bool changed = Marks::setIfMoved (*knobs[k], Marks::modArcProportion, arcs[k]);
+        changed = Marks::setIfMoved (*knobs[k], Marks::masterLimitProportion, limits[k][0]) || changed;
+        changed = Marks::setIfMoved (*knobs[k], Marks::masterLimitProportion2, limits[k][1]) || changed;
+        if (changed)
             knobs[k]->repaint();
+    }
 }
 
 void PatternTabComponent::timerCallback()

@@ -1,6 +1,9 @@
 #include "generator/tabs/TabHelpers.h"
 
+#include "foundation/FontScheme.h"
 #include "foundation/KovoColourIds.h"
+#include "foundation/PatternLED.h"
+#include "foundation/SchemeFonts.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"
@@ -94,6 +97,26 @@ std::unique_ptr<juce::Label> TabHelpers::makeRowLabel (const juce::String& compo
     auto label = std::make_unique<juce::Label> (componentName, text);
     label->setJustificationType (juce::Justification::centred);
     return label;
+}
+
+std::unique_ptr<juce::Label> TabHelpers::addRowLabel (juce::Component& tab, TessarinKovoProcessor& processor,
+                                                      const juce::String& componentName, int row, juce::Colour colour)
+{
+    auto label = makeRowLabel (componentName, rowName (processor, row));
+    label->setFont (makeSchemeFont (FontScheme::get().fontParameterValue, tab));
+    label->setColour (juce::Label::textColourId, colour);
+    tab.addAndMakeVisible (*label);
+    return label;
+}
+
+std::unique_ptr<PatternLED> TabHelpers::addRowLed (juce::Component& tab, TessarinKovoProcessor& processor,
+                                                   juce::Label* wordHeader, int row, juce::Colour colour)
+{
+    auto led = std::make_unique<PatternLED>();
+    led->colour = colour;
+    led->onClick = [&processor, wordHeader, row] { previewDrumRow (processor, wordHeader, row); };
+    tab.addAndMakeVisible (*led);
+    return led;
 }
 
 const juce::String& TabHelpers::getLastOnomatopoeia()

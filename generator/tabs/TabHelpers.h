@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+class PatternLED;
 class TessarinKovoProcessor;
 
 // What the five tabs share for their headers and channel rows: the header and row-label recipes,
@@ -46,6 +47,13 @@ public:
                                                         const juce::String& text);
     // A centred label for a channel row; colour and font are the tab's.
     static std::unique_ptr<juce::Label> makeRowLabel (const juce::String& componentName, const juce::String& text);
+
+    // A row's name label: makeRowLabel with the row name, the value font, the row colour, added visible.
+    static std::unique_ptr<juce::Label> addRowLabel (juce::Component& tab, TessarinKovoProcessor& processor,
+                                                     const juce::String& componentName, int row, juce::Colour colour);
+    // A row's step LED in the row colour, added visible; a click previews the row into the word header.
+    static std::unique_ptr<PatternLED> addRowLed (juce::Component& tab, TessarinKovoProcessor& processor,
+                                                  juce::Label* wordHeader, int row, juce::Colour colour);
 
     // The last drum word drawn in this process ("BOOM" until the first draw).
     static const juce::String& getLastOnomatopoeia();
