@@ -8,7 +8,6 @@
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 
-#include <algorithm>
 
 namespace
 {
@@ -57,14 +56,9 @@ juce::String TabHelpers::defaultRowName (int row)
 
 juce::String TabHelpers::rowName (TessarinKovoProcessor& processor, int row)
 {
-    auto* manager = processor.mappingManager.get();
-    if (manager == nullptr)
-        return defaultRowName (row);
-
-    int kit = 0;
-    if (auto* value = processor.getParameterTree().getRawParameterValue ("active_kit"))
-        kit = std::clamp ((int) value->load(), 0, MidiMappingManager::kNumKits - 1);
-    return manager->getInstrumentName (kit, row);
+    if (auto* manager = processor.mappingManager.get())
+        return manager->getInstrumentName (row);
+    return defaultRowName (row);
 }
 
 bool TabHelpers::refreshRowNames (TessarinKovoProcessor& processor, const std::array<std::unique_ptr<juce::Label>, numRows>& labels)
