@@ -5,6 +5,7 @@
 #include "foundation/GuiScale.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
+#include "generator/editor/CloseCross.h"
 #include "generator/editor/KovoWebAddresses.h"
 #include "generator/editor/ProductVersion.h"
 #include "generator/editor/WebPageOpener.h"
@@ -16,7 +17,6 @@ using namespace KovoColourIds;
 AboutOverlay::AcknowledgementsContent::AcknowledgementsContent()
     : text (juce::String::fromUTF8 (TessarinResources::ACKNOWLEDGEMENTS_txt, TessarinResources::ACKNOWLEDGEMENTS_txtSize))
 {
-    setInterceptsMouseClicks (false, false);
 }
 
 void AboutOverlay::AcknowledgementsContent::fitToWidth (int width)
@@ -153,15 +153,7 @@ void AboutOverlay::paint (juce::Graphics& g)
     drawLink (versionLink, versionLine (ProductVersion::current), hoveredLink == 0);
     drawLink (siteLink, sitePage(), hoveredLink == 1);
 
-    const auto cb = closeButton.toFloat();
-    const float unit = cb.getWidth() * 0.65f / 24.0f;
-    const juce::Point<float> o { cb.getCentreX() - 12.0f * unit, cb.getCentreY() - 12.0f * unit };
-    juce::Path cross;
-    cross.startNewSubPath (o.x + 6.0f * unit, o.y + 6.0f * unit);
-    cross.lineTo (o.x + 18.0f * unit, o.y + 18.0f * unit);
-    cross.startNewSubPath (o.x + 18.0f * unit, o.y + 6.0f * unit);
-    cross.lineTo (o.x + 6.0f * unit, o.y + 18.0f * unit);
-    g.strokePath (cross, juce::PathStrokeType (2.0f * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    drawCloseCross (g, closeButton.toFloat());
 }
 
 void AboutOverlay::updateLayout()
@@ -192,6 +184,8 @@ void AboutOverlay::visibilityChanged()
     updateLayout();
     acknowledgements.fitToWidth (juce::jmax (20, viewport.getMaximumVisibleWidth()));
     viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, findColour (fillColourId));
+    // A theme change recolours the look-and-feel in place, which sends no change to this page.
+    acknowledgements.setTextColour (findColour (textPrimaryColourId));
 }
 
 void AboutOverlay::lookAndFeelChanged()

@@ -6,6 +6,7 @@
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
 #include "foundation/ThemeList.h"
+#include "generator/editor/CloseCross.h"
 #include "generator/editor/KovoWebAddresses.h"
 #include "generator/editor/ProductVersion.h"
 #include "generator/editor/UdpSelfTest.h"
@@ -14,11 +15,7 @@
 #include "generator/processor/SystemMidiDevices.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/processor/UdpMidiSender.h"
-
-#if __has_include("generator/tabs/XYPadComponent.h")
- #include "generator/tabs/XYPadComponent.h"
- #define TESSARIN_HAS_XY_PAD 1
-#endif
+#include "generator/tabs/xy/XYPadComponent.h"
 
 #include <cmath>
 
@@ -126,10 +123,8 @@ SettingsOverlay::SettingsOverlay (juce::AudioProcessorValueTreeState& tree, Tess
     makeDropdown (animationDropdown, { { 0, "OFF" }, { 1, "RIPPLES" }, { 2, "SPHERES" } }, [this] (int id) {
         processor.xyMapAnimationMode.store (id);
         writeSetting ("xy_map_animation_mode", id);
-       #if TESSARIN_HAS_XY_PAD
         if (xyPad != nullptr)
             xyPad->setAnimationMode (id);
-       #endif
     });
 
     addToggleRow (overlayCloseRow, "OVERLAY CLOSE");
@@ -722,16 +717,8 @@ void SettingsOverlay::paint (juce::Graphics& g)
     const int titleWidth = (int) std::ceil (juce::GlyphArrangement::getStringWidth (titleFont, "SETTINGS")) + 8;
     g.drawText ("SETTINGS", 12, 0, titleWidth, H, juce::Justification::centredLeft, true);
 
-    const auto cb = closeButton.getBounds().toFloat();
-    const float u = cb.getHeight() * 0.65f / 24.0f;
-    const juce::Point<float> o { cb.getCentreX() - 12.0f * u, cb.getCentreY() - 12.0f * u };
-    juce::Path cross;
-    cross.startNewSubPath (o.x + 18.0f * u, o.y + 6.0f * u);
-    cross.lineTo (o.x + 6.0f * u, o.y + 18.0f * u);
-    cross.startNewSubPath (o.x + 6.0f * u, o.y + 6.0f * u);
-    cross.lineTo (o.x + 18.0f * u, o.y + 18.0f * u);
     g.setColour (findColour (textPrimaryColourId));
-    g.strokePath (cross, juce::PathStrokeType (2.0f * u, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    drawCloseCross (g, closeButton.getBounds().toFloat());
 
     g.setColour (findColour (fillColourId));
     g.fillRect (0, H - 1, getWidth(), 1);

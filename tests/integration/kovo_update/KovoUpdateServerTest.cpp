@@ -1,9 +1,13 @@
 // The update check against a local HTTP server on 127.0.0.1 named in "update-check-url.txt".
 #include "support/LocalHttpServer.h"
+#include "unit/editors/EditorMouse.h"
 #include "unit/processor/ProcessorTestHost.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
 #include "core/bindings/update/UpdateCheck.h"
+#include "generator/editor/SettingsButton.h"
+#include "generator/editor/SettingsOverlay.h"
+#include "generator/editor/WebPageOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -283,4 +287,65 @@ TEST (KovoUpdateServer, ProcessorOwnsOneCheckAndUnloadsPromptlyDuringASilentRequ
     const auto start = std::chrono::steady_clock::now();
     processor.reset();
     EXPECT_LT (Ms (std::chrono::steady_clock::now() - start).count(), 1000.0);
+}
+
+TEST (KovoUpdateServer, BadgeAndNoticeFollowTheCheckAsTheEditorShowsThem)
+{
+    struct Case { const char* manifest; bool shown; const char* why; };
+    const Case cases[] = {
+        { "{\"version\": \"2.4.0\", \"url\": \"https://downloads.test/kovo\", \"enabled\": true}", true, "newer" },
+        { "{\"version\": \"2.0.3\", \"url\": \"https://downloads.test/kovo\", \"enabled\": true}", false, "same" },
+        { "{\"version\": \"2.4.0\", \"url\": \"https://downloads.test/$(id)\", \"enabled\": true}", false, "unsafe page" },
+        { "{\"version\": \"2.4.0\", \"url\": \"https://downloads.test/kovo\", \"enabled\": true, \"critical\": true}", true, "critical" },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<juce::StringArray> opened;
+        WebPageOpener::setLauncher ([&] (const juce::StringArray& a) {
+            opened.push_back (a);
+            return true;
+        });
+        LocalHttpServer server;
+        server.body = c.manifest;
+        ASSERT_TRUE (server.start());
+        const auto config = core::bindings::filesystem::getDataRootFolder().getChildFile ("Config");
+        config.deleteRecursively();
+        config.createDirectory();
+        config.getChildFile ("update-check-url.txt").replaceWithText (server.urlFor ("/manifest.json"));
+
+        auto processor = processor_test::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        SettingsButton gear;
+        SettingsOverlay overlay (processor->getParameterTree(), *processor);
+        overlay.setBounds (0, 0, 1210, 448);
+        auto* check = processor->checkForUpdates();
+        // The editor's wiring: the badge from the indicator, the notice refreshed on each report.
+        check->onResult = [&] (const UpdateCheckResult&) {
+            gear.setUpdateAvailable (check->shouldShowIndicator());
+            overlay.refreshUpdateNotice();
+        };
+        overlay.onUpdateNoticeClicked = [&] { gear.setUpdateAvailable (check->shouldShowIndicator()); };
+        gear.setUpdateAvailable (check->shouldShowIndicator());
+        EXPECT_FALSE (gear.updateAvailable) << c.why;
+
+        check->timerCallback();
+        const auto until = juce::Time::getMillisecondCounter() + 5000;
+        while ((check->isThreadRunning() || ! check->manifest.has_value()) && juce::Time::getMillisecondCounter() < until)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_EQ (gear.updateAvailable, c.shown) << c.why;
+        EXPECT_EQ (overlay.updateNotice->isVisible(), c.shown) << c.why;
+
+        if (c.shown)
+        {
+            overlay.mouseDown (editors_test::mouseAt (*overlay.updateNotice, 3.0f, 3.0f));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            EXPECT_EQ (opened.size(), 1u) << c.why;
+            EXPECT_FALSE (gear.updateAvailable) << c.why; // acknowledged (the critical one in this process)
+        }
+        else
+        {
+            EXPECT_TRUE (opened.empty()) << c.why;
+        }
+        check->onResult = nullptr;
+        WebPageOpener::setLauncher (nullptr);
+    }
 }

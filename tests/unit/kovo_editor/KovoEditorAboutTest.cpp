@@ -53,9 +53,14 @@ TEST (KovoEditorAbout, ShowsTheIconAndAScrollingAcknowledgementsView)
 
     view.setViewPosition (0, 1000);
     EXPECT_EQ (view.getViewPositionY(), 1000);
+    // A wheel turn goes to whatever takes the mouse under the pointer, as the framework sends it.
+    const auto centre = view.getBounds().getCentre();
+    auto* under = f.about.getComponentAt (centre);
+    ASSERT_NE (under, nullptr);
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = -1.0f;
-    view.mouseWheelMove (mouseAt (view, 10.0f, 10.0f), wheel);
+    const auto local = under->getLocalPoint (&f.about, centre).toFloat();
+    under->mouseWheelMove (mouseAt (*under, local.x, local.y), wheel);
     EXPECT_GT (view.getViewPositionY(), 1000);
 
     // The icon fills its 90 u square under the panel's top, centred on the panel.
@@ -156,4 +161,19 @@ TEST (KovoEditorAbout, TheOpenerStartsXdgOpenWithOneCleanHttpsArgumentOnly)
             EXPECT_TRUE (calls.empty()) << c.url;
     }
     WebPageOpener::setLauncher (nullptr);
+}
+
+TEST (KovoEditorAbout, AcknowledgementsTakeTheThemesTextColourEachTimeThePageShows)
+{
+    AboutFixture f;
+    PaintLookAndFeel laf;
+    f.root.setLookAndFeel (&laf);
+    f.about.setVisible (true);
+    EXPECT_EQ (f.about.acknowledgements.textColour, Ink::textPrimary);
+    f.about.setVisible (false);
+    // A theme change writes new colours into the same look-and-feel object.
+    laf.setColour (KovoColourIds::textPrimaryColourId, juce::Colour (0xff336699));
+    f.about.setVisible (true);
+    EXPECT_EQ (f.about.acknowledgements.textColour, juce::Colour (0xff336699));
+    f.root.setLookAndFeel (nullptr);
 }

@@ -10,6 +10,8 @@
 #include "generator/editor/WebPageOpener.h"
 #include "generator/processor/GlobalSettings.h"
 #include "generator/processor/TessarinKovoProcessor.h"
+#include "generator/tabs/xy/XYPadComponent.h"
+#include "generator/tabs/xy/XYRipplesAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -464,4 +466,27 @@ TEST (KovoEditorSettings, ReportExportFailsVisiblyWhenNeitherFolderCanBeWrittenA
     o.showUdpTestResult (passed);
     EXPECT_EQ (o.udpTestAction->getText(), "PASSED");
     EXPECT_FALSE (o.udpExportLabel->isVisible());
+}
+
+TEST (KovoEditorSettings, AnimationChoiceIsStoredAndReachesThePad)
+{
+    SettingsFixture f;
+    auto& tree = f.processor->getParameterTree();
+    XYPadComponent pad (*tree.getParameter ("topographic_x"), *tree.getParameter ("topographic_y"), tree);
+    pad.setSize (200, 200);
+    f.overlay->animationDropdown->onChange (0); // no pad yet: only the processor
+    EXPECT_EQ (f.processor->xyMapAnimationMode.load(), 0);
+
+    f.overlay->xyPad = &pad;
+    f.overlay->animationDropdown->onChange (1);
+    EXPECT_EQ (f.processor->xyMapAnimationMode.load(), 1);
+    EXPECT_TRUE (pad.ripples->enabled);
+    EXPECT_FALSE (pad.spheresWanted);
+    f.overlay->animationDropdown->onChange (2);
+    EXPECT_EQ (f.processor->xyMapAnimationMode.load(), 2);
+    EXPECT_TRUE (pad.spheresWanted);
+    f.overlay->animationDropdown->onChange (0);
+    EXPECT_FALSE (pad.spheresWanted);
+    EXPECT_FALSE (pad.ripples->enabled);
+    f.overlay->xyPad = nullptr;
 }
