@@ -1,0 +1,47 @@
+#include "generator/tabs/KitSquareButton.h"
+
+#include "foundation/FontScheme.h"
+#include "foundation/KovoColourIds.h"
+#include "foundation/SchemeFonts.h"
+
+#include <algorithm>
+#include <cmath>
+
+KitSquareButton::KitSquareButton()
+{
+    setInterceptsMouseClicks (true, false);
+}
+
+KitSquareButton::~KitSquareButton()
+{
+    onClick = nullptr;
+}
+
+void KitSquareButton::mouseDown (const juce::MouseEvent&)
+{
+    if (onClick)
+        onClick();
+}
+
+IconSquare KitSquareButton::paintSquare (juce::Graphics& g, juce::Colour outline) const
+{
+    const auto square = IconSquare::forSize (getWidth(), getHeight());
+    const float inner = std::max (square.d - 2.5f, 0.0f);
+    const float corner = 0.2f * square.d;
+    g.setColour (findColour (KovoColourIds::fillColourId));
+    g.fillRoundedRectangle (square.x0 + 1.25f, square.y0 + 1.25f, inner, inner, corner);
+    g.setColour (outline);
+    g.drawRoundedRectangle (square.x0 + 1.25f, square.y0 + 1.25f, inner, inner, corner, 2.5f);
+    return square;
+}
+
+void KitSquareButton::drawSquareText (juce::Graphics& g, const IconSquare& square, const juce::String& text,
+                                      juce::Colour colour, bool wholePixels) const
+{
+    juce::Rectangle<float> area (square.x0, square.y0, square.d, square.d);
+    if (wholePixels)
+        area = { std::round (square.x0), std::round (square.y0), std::round (square.d), std::round (square.d) };
+    g.setFont (makeSchemeFont (FontScheme::get().fontButton, *this));
+    g.setColour (colour);
+    g.drawText (text, area, juce::Justification::centred, true);
+}
