@@ -424,6 +424,8 @@ void NoteSelectorOverlay::buildKeyCircles()
     for (int v = 0; v < 12; ++v)
     {
         auto circle = std::make_unique<KeyCircle> (v);
+        // Tab walks the pitch classes in order, then the octaves.
+        circle->setExplicitFocusOrder (1 + v);
         circle->onPick = [this] (int pitchClass) { pickNote (noteForPitchClass (selectedValue, pitchClass)); };
         circle->onPress = [this] (int pitchClass) { audition (noteForPitchClass (selectedValue, pitchClass)); };
         wireCell (*circle);
@@ -440,6 +442,7 @@ void NoteSelectorOverlay::buildOctaveCells()
     for (int i = 0; i < numOctaves; ++i)
     {
         auto cell = std::make_unique<OctaveCell> (lowestOctave + i);
+        cell->setExplicitFocusOrder (13 + i);
         cell->onPick = [this] (int octave) { pickNote (noteForOctave (selectedValue, octave)); };
         cell->onPress = [this] (int octave) { audition (noteForOctave (selectedValue, octave)); };
         wireCell (*cell);
@@ -458,6 +461,7 @@ void NoteSelectorOverlay::buildChannelNameEditor()
     nameEditor.setBorder ({});
     nameEditor.setIndents (4, 0);
     nameEditor.setSelectAllWhenFocused (true);
+    nameEditor.setExplicitFocusOrder (13 + numOctaves);
     // Escape closes the picker from the name editor too; Return still saves.
     nameEditor.setEscapeAndReturnKeysConsumed (false);
     nameEditor.onTextChange = [this] { upperCaseName(); };
@@ -702,10 +706,19 @@ void NoteSelectorOverlay::resized()
 
 bool NoteSelectorOverlay::keyPressed (const juce::KeyPress& key)
 {
-    // The content never scrolls, so only Escape means something here.
+    // The content never scrolls, so only Escape means something here, and Tab while the picker
+    // itself has the focus: it enters the cells at the first or, backwards, the last one.
     if (key.getKeyCode() == juce::KeyPress::escapeKey)
     {
         inputAttemptWhenModal();
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::tabKey && hasKeyboardFocus (false))
+    {
+        juce::Component* target = key.getModifiers().isShiftDown() ? (juce::Component*) findOctaveCell (lowestOctave + numOctaves - 1)
+                                                                    : (juce::Component*) findKeyCircle (0);
+        if (target != nullptr)
+            target->grabKeyboardFocus();
         return true;
     }
     return false;
