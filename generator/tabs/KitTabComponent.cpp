@@ -160,13 +160,8 @@ KitTabComponent::KitTabComponent (juce::AudioProcessorValueTreeState& parameterT
     {
         const auto row = (size_t) c;
         const auto colour = channelColours[row];
-        const auto name = TabHelpers::rowName (processor, c);
-
-        auto& label = rowLabels[row];
-        label = TabHelpers::makeRowLabel ("rowLabel" + juce::String (c), name);
-        label->setFont (makeSchemeFont (FontScheme::get().fontParameterValue, *this));
-        label->setColour (juce::Label::textColourId, colour);
-        addAndMakeVisible (*label);
+        rowLabels[row] = TabHelpers::addRowLabel (*this, processor, "rowLabel" + juce::String (c), c, colour);
+        const auto name = rowLabels[row]->getText();
 
         for (int k = 0; k < numKits; ++k)
         {
@@ -195,11 +190,7 @@ KitTabComponent::KitTabComponent (juce::AudioProcessorValueTreeState& parameterT
             length.setTitle ("KIT " + juce::String (k + 1) + " " + noteWord (c) + " LENGTH");
         }
 
-        auto& led = *(rowLeds[row] = std::make_unique<PatternLED>());
-        led.colour = colour;
-        led.setInterceptsMouseClicks (true, false);
-        led.onClick = [this, c] { TabHelpers::previewDrumRow (processor, ledHeader.get(), c); };
-        addAndMakeVisible (led);
+        rowLeds[row] = TabHelpers::addRowLed (*this, processor, ledHeader.get(), c, colour);
 
         auto& pad = *(triggerPads[row] = std::make_unique<TriggerPad>());
         pad.padColour = colour;
@@ -523,12 +514,8 @@ void KitTabComponent::writePadFlag (std::atomic<float>& flag, const char* key, b
 //==============================================================================
 void KitTabComponent::parameterChanged (const juce::String& parameterId, float newValue)
 {
-    auto self = weakSelf;
-    juce::MessageManager::callAsync ([self, parameterId, newValue]
-    {
-        if (auto* tab = self.getComponent())
-            tab->handleParameterChangeAsync (parameterId, newValue);
-    });
+    TabHelpers::postWhileAlive (weakSelf, [parameterId, newValue] (KitTabComponent& tab)
+                                { tab.handleParameterChangeAsync (parameterId, newValue); });
 }
 
 void KitTabComponent::applyActiveKitColours (int a)
@@ -649,24 +636,12 @@ void KitTabComponent::drumOutputChanged (int channel)
 
 void KitTabComponent::instrumentNamesChanged()
 {
-    auto self = weakSelf;
-    juce::MessageManager::callAsync ([self]
+    TabHelpers::postWhileAlive (weakSelf, [] (KitTabComponent& tab)
     {
-        if (auto* tab = self.getComponent())
-            tab->refreshInstrumentNames();
+        if (TabHelpers::refreshRowNames (tab.processor, tab.rowLabels))
+            for (int c = 0; c < numRows; ++c)
+                tab.triggerPads[(size_t) c]->setLabel (tab.rowLabels[(size_t) c]->getText());
     });
-}
-
-void KitTabComponent::refreshInstrumentNames()
-{
-    if (processor.mappingManager == nullptr)
-        return;
-    for (int c = 0; c < numRows; ++c)
-    {
-        const auto name = TabHelpers::rowName (processor, c);
-        rowLabels[(size_t) c]->setText (name, juce::dontSendNotification);
-        triggerPads[(size_t) c]->setLabel (name);
-    }
 }
 
 void KitTabComponent::timerCallback()
@@ -722,6 +697,48 @@ void KitTabComponent::closeKitMirror()
     mirrorSourceKit = -1;
     if (kitMirrorOverlay != nullptr)
         kitMirrorOverlay->setVisible (false);
+}
+
+void KitTabComponent::refreshAppearance()
+{
+    const auto& scheme = processor.colourScheme;
+    applySchemeToLookAndFeel (knobLookAndFeel, scheme);
+    const auto header = scheme.colour (ColorScheme::TextHeader);
+    for (auto* label : { channelHeader.get(), ledHeader.get(), toolsHeader.get(), kitNoteHeader.get(), kitLengthHeader.get(),
+                         kitOutputHeader.get(), padModeHeader.get(), kitHeaders[0].get(), kitHeaders[1].get(),
+                         kitHeaders[2].get(), kitHeaders[3].get() })
+        label->setColour (juce::Label::textColourId, header);
+
+    const int a = getActiveKitIndex();
+    const auto fill = scheme.colour (ColorScheme::Fill);
+    for (int c = 0; c < numRows; ++c)
+    {
+        const auto row = (size_t) c;
+        const auto colour = ColorScheme::getChannelColour (scheme, c);
+        channelColours[row] = colour;
+        rowLabels[row]->setColour (juce::Label::textColourId, colour);
+        rowLeds[row]->colour = colour;
+        rowLeds[row]->repaint();
+        triggerPads[row]->padColour = colour;
+        triggerPads[row]->repaint();
+        for (int k = 0; k < numKits; ++k)
+        {
+            const auto cellColour = k == a ? colour : fill;
+            noteCells[(size_t) k][row]->textColour = cellColour;
+            noteCells[(size_t) k][row]->repaint();
+            lengthCells[(size_t) k][row]->textColour = cellColour;
+            lengthCells[(size_t) k][row]->repaint();
+            for (auto* dot : { noteDots[(size_t) k][row].get(), auxDots[(size_t) k][row].get() })
+            {
+                dot->colour = colour;
+                dot->flashColour = colour;
+            }
+        }
+        refreshAuxOutCell (c);
+    }
+    padVelocityOverlay->applyColours();
+    kitMirrorOverlay->applyColours();
+    repaint();
 }
 
 //==============================================================================

@@ -101,6 +101,9 @@ public:
     void layoutKitRows();
     void setNoteDisplayMode (bool showNames);
     void refreshTriggerPads();
+    // A theme change: headers, row labels, LEDs, pads, dots, AUX OUT and kit cells from the
+    // processor's scheme, the active kit's cells in the channel colours and the others in Fill.
+    void refreshAppearance();
     // The editor marks the kit-mapping button while the browser shows kit mappings.
     void setMappingButtonActive (bool active);
     // The plug-ins' 66 ms routing refresh; the standalone program runs none.
@@ -147,7 +150,6 @@ private:
     void padVelocityChanged();
     void drumRouteChanged (int channel);
     void drumOutputChanged (int channel);
-    void refreshInstrumentNames();
     void pushPadVelocityValues();
     void applyActiveKitColours (int activeKit);
     juce::Colour cellColourFor (int kit, int activeKit, int channel) const;

@@ -110,18 +110,8 @@ LinearTabComponent::LinearTabComponent (juce::AudioProcessorValueTreeState& para
         const auto row = (size_t) r;
         const auto colour = channelColours[row];
 
-        auto& label = rowLabels[row];
-        label = TabHelpers::makeRowLabel ("rowLabel" + juce::String (r), TabHelpers::rowName (processor, r));
-        label->setFont (makeSchemeFont (FontScheme::get().fontParameterValue, *this));
-        label->setColour (juce::Label::textColourId, colour);
-        addAndMakeVisible (*label);
-
-        auto& led = rowLeds[row];
-        led = std::make_unique<PatternLED>();
-        led->colour = colour;
-        led->setInterceptsMouseClicks (true, false);
-        led->onClick = [this, r] { TabHelpers::previewDrumRow (processor, ledHeader.get(), r); };
-        addAndMakeVisible (*led);
+        rowLabels[row] = TabHelpers::addRowLabel (*this, processor, "rowLabel" + juce::String (r), r, colour);
+        rowLeds[row] = TabHelpers::addRowLed (*this, processor, ledHeader.get(), r, colour);
 
         setUpKnob (*(probPreKnobs[row] = std::make_unique<juce::Slider>()), probPreAttachments, r,
                    parameterIdFor (r, "_probability_pre"));
@@ -452,13 +442,5 @@ void LinearTabComponent::timerCallback()
 
 void LinearTabComponent::instrumentNamesChanged()
 {
-    auto self = weakSelf;
-    juce::MessageManager::callAsync ([self]
-    {
-        auto* tab = self.getComponent();
-        if (tab == nullptr || tab->processor.mappingManager == nullptr)
-            return;
-        for (int i = 0; i < numRows; ++i)
-            tab->rowLabels[(size_t) i]->setText (TabHelpers::rowName (tab->processor, i), juce::dontSendNotification);
-    });
+    TabHelpers::postWhileAlive (weakSelf, [] (LinearTabComponent& tab) { TabHelpers::refreshRowNames (tab.processor, tab.rowLabels); });
 }

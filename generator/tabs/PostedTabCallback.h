@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/tabs/TabHelpers.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -20,13 +22,7 @@ struct PostedTabCallback
 
     void operator() (Args... args) const
     {
-        auto target = tab;
-        auto h = handler;
-        juce::MessageManager::callAsync ([target, h, args...]
-        {
-            if (auto* t = target.getComponent())
-                (t->*h) (args...);
-        });
+        TabHelpers::postWhileAlive (tab, [h = handler, args...] (Tab& t) { (t.*h) (args...); });
     }
 
     static void clearIfOwnedBy (std::function<void (Args...)>& slot, const Tab* tabBeingDestroyed)

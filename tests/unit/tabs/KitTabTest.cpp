@@ -473,3 +473,28 @@ TEST (KitTab, CellClicksReportTheirCellToTheEditor)
     tab.setMappingButtonActive (true);
     EXPECT_TRUE (tab.mappingButton->active);
 }
+
+TEST (KitTab, AThemeChangeRecoloursRowsPadsAndOnlyTheActiveKitsCells)
+{
+    KitTab t;
+    auto& tab = *t.tab;
+    t.set ("active_kit", 1.0f);
+    settle();
+    const auto light = ColorScheme::builtInLight();
+    t.processor->colourScheme = light;
+    tab.refreshAppearance();
+    for (int c = 0; c < 6; ++c)
+    {
+        const auto colour = ColorScheme::getChannelColour (light, c);
+        EXPECT_EQ (tab.rowLabels[(size_t) c]->findColour (juce::Label::textColourId), colour);
+        EXPECT_EQ (tab.triggerPads[(size_t) c]->padColour, colour);
+        EXPECT_EQ (tab.rowLeds[(size_t) c]->colour, colour);
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ (tab.noteCells[(size_t) k][(size_t) c]->textColour, k == 1 ? colour : light.colour (ColorScheme::Fill));
+            EXPECT_EQ (tab.lengthCells[(size_t) k][(size_t) c]->textColour, k == 1 ? colour : light.colour (ColorScheme::Fill));
+            EXPECT_EQ (tab.noteDots[(size_t) k][(size_t) c]->colour, colour);
+        }
+    }
+    EXPECT_EQ (tab.kitHeaders[2]->findColour (juce::Label::textColourId), light.colour (ColorScheme::TextHeader));
+}
