@@ -1,0 +1,232 @@
+#pragma once
+
+#include "generator/presets/BrowserColumn.h"
+#include "generator/presets/FileMenuDataSource.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// The name editor's modes.
+enum InlineEditMode
+{
+    editNone = 0,
+    editSaveAs = 1,
+    editNewFolder = 2,
+    editRenameFile = 3,
+    editRenameFolder = 4
+};
+
+// The one browser panel of the generator editor, for presets and kit mappings alike: three columns
+// of the bound data source's tree, a left panel of actions and the favourites view, header toggles,
+// an author and description panel, and in-place name editing. It never touches files itself.
+class UnifiedBrowserOverlay : public juce::Component, private juce::Timer
+{
+public:
+    class ClickOutsideDetector : public juce::MouseListener
+    {
+    public:
+        explicit ClickOutsideDetector (UnifiedBrowserOverlay* owner) : overlay (owner) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+
+    private:
+        UnifiedBrowserOverlay* overlay;
+    };
+
+    class CloseButtonComponent : public juce::Component
+    {
+    public:
+        std::function<void()> onClick;
+        void mouseDown (const juce::MouseEvent&) override;
+    };
+
+    // A header or left-panel toggle; a press flips it.
+    class Toggle : public juce::Component
+    {
+    public:
+        explicit Toggle (const juce::String& label);
+        bool state = false;
+        std::function<void (bool)> onToggle;
+        void mouseDown (const juce::MouseEvent&) override;
+
+    protected:
+        // The tick box of the check toggles, in the colour it is drawn with while off.
+        void paintCheck (juce::Graphics& g, juce::Colour offColour);
+        void paintLabel (juce::Graphics& g, juce::Colour colour);
+    };
+
+    class KeepOpenToggle : public Toggle
+    {
+    public:
+        KeepOpenToggle() : Toggle ("KEEP OPEN") {}
+        void paint (juce::Graphics& g) override;
+    };
+
+    class LoadArpToggle : public Toggle
+    {
+    public:
+        LoadArpToggle() : Toggle ("LOAD HARMONIC") { state = true; }
+        void paint (juce::Graphics& g) override;
+    };
+
+    class LoadSequenceToggle : public Toggle
+    {
+    public:
+        LoadSequenceToggle() : Toggle ("LOAD SEQUENCE") { state = true; }
+        void paint (juce::Graphics& g) override;
+    };
+
+    class FavoritesToggle : public Toggle
+    {
+    public:
+        FavoritesToggle() : Toggle ("SHOW") {}
+        void paint (juce::Graphics& g) override;
+    };
+
+    class InfoEditButton : public juce::Component
+    {
+    public:
+        bool editing = false;
+        bool active = true;
+        std::function<void()> onClick;
+        void mouseDown (const juce::MouseEvent&) override;
+        void paint (juce::Graphics& g) override;
+    };
+
+    class DescriptionContent : public juce::Component
+    {
+    public:
+        juce::String text;
+        juce::Font font { juce::FontOptions (16.0f) };
+        void paint (juce::Graphics& g) override;
+        // Height of the text laid out in a width.
+        int textHeight (int width) const;
+    };
+
+    static constexpr juce::uint32 clickOutsideGuardMs = 100;
+    static constexpr int savedFlashMs = 1500;
+    static constexpr int maxAuthorLength = 100;
+    static constexpr int maxDescriptionLength = 1000;
+    // Keeps name + ".xml" (and the trash's own suffixes) inside the file system's 255-byte limit.
+    static constexpr int maxNameLength = 200;
+
+    UnifiedBrowserOverlay();
+    ~UnifiedBrowserOverlay() override;
+
+    std::function<void()> onClose;
+    std::function<void (bool)> onLoadArpChanged;
+    std::function<void (bool)> onLoadSequenceChanged;
+
+    ClickOutsideDetector clickOutsideDetector { this };
+    FileMenuDataSource* dataSource = nullptr;
+    juce::uint32 openedAtMs = 0;
+    CloseButtonComponent closeButton;
+    juce::TextButton openButton, saveButton, saveAsButton, renameButton, newFolderButton, deleteButton, favoriteButton,
+        randomizeButton;
+    bool favoritesOnly = false;
+    KeepOpenToggle keepOpenToggle;
+    LoadArpToggle loadArpToggle;
+    LoadSequenceToggle loadSequenceToggle;
+    FavoritesToggle favoritesToggle;
+    bool deleteArmed = false;
+    bool savedFlash = false;
+    std::array<BrowserColumn, 3> columns;
+    std::array<juce::String, 3> columnFolder;
+    juce::String selectedName, selectedFolder;
+    bool folderPicked = false;
+
+    InlineEditMode editMode = editNone;
+    juce::String editFolder, editOldName, editOldFolder, editFolderPath;
+    int editColumn = -1;
+    std::unique_ptr<juce::TextEditor> nameEditor;
+    std::unique_ptr<juce::TextButton> okButton;
+
+    juce::String infoAuthor, infoDescription, infoWarning;
+    bool infoVisible = false;
+    bool infoEditing = false;
+    bool infoReadOnly = false;
+    std::unique_ptr<juce::TextEditor> authorEditor, descriptionEditor;
+    std::unique_ptr<juce::Viewport> descriptionViewport;
+    std::unique_ptr<DescriptionContent> descriptionContent;
+    InfoEditButton infoEditButton;
+
+    // Binds the data source and shows the overlay on its current file.
+    void open (FileMenuDataSource& source);
+    // Cancels a name edit, commits an info edit, hides the overlay and calls onClose.
+    void close();
+    void applyScrollbarColours();
+
+    // Selection and actions.
+    void rebuildColumns();
+    void showFavoritesColumn();
+    void refreshColumnsUpTo (int column, const juce::String& name);
+    void updateButtons();
+    void updateHeaderToggles();
+    void updateDescriptionPanel();
+    void showDescription();
+    void openSelected();
+    void saveClicked();
+    void renameClicked();
+    void newFolderClicked();
+    void deleteClicked();
+    void favoriteClicked();
+    void randomizeClicked();
+
+    void columnFolderSelected (int column, const juce::String& name);
+    void columnFolderDeselected (int column);
+    void columnEntrySelected (int column, const juce::String& name);
+    void columnEntryDeselected();
+    void columnEntryDoubleClicked (int column, const juce::String& name);
+    void columnEmptyClicked();
+
+    // Name and info editing.
+    void beginSaveAs();
+    void beginInlineEdit (InlineEditMode mode, const juce::String& text, const juce::String& folder, int column,
+                          const juce::String& oldName, const juce::String& oldFolder);
+    void cancelPendingEdit();
+    void commitInlineEdit();
+    void toggleInfoEdit();
+    void commitInfoEdit();
+
+    // A typed name as it would be used: illegal characters dropped, trimmed, no trailing dots or
+    // spaces, at most maxNameLength characters and as many UTF-8 bytes.
+    static juce::String cleanTypedName (const juce::String& typed);
+    static juce::String favouriteKey (const juce::String& folder, const juce::String& name);
+    // What a left-panel button reads: its label, or its status ("YOU SURE?", "SAVED").
+    juce::String buttonLabel (const juce::TextButton& button) const;
+
+    // Geometry of the current size.
+    struct Metrics
+    {
+        float scale;
+        int header, left, columnWidth, row;
+    };
+    Metrics metrics() const;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void visibilityChanged() override;
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+private:
+    void timerCallback() override;
+
+    int deepestPickedIndex() const;
+    // The deepest picked folder that is not factory content, searched from column 2 down; -1 when none.
+    int deepestUserFolderIndex() const;
+    bool isProtectedFile (const juce::String& name, const juce::String& folder) const;
+    static bool isProtectedFolder (const juce::String& path);
+    // In the favourites view a row is told apart by its own key, not by its name.
+    juce::String folderOfClickedRow (int column) const;
+    void layoutHeaderToggles (const Metrics& m);
+    void layoutDescriptionPanel (const Metrics& m);
+    int warningHeight (const Metrics& m) const;
+    void paintButtons (juce::Graphics& g);
+    void repaintColumns();
+    void removeDetector();
+};
