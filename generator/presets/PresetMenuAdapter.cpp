@@ -69,20 +69,23 @@ std::vector<FileMenuEntry> PresetMenuAdapter::getEntries (const juce::String& fo
         return rows;
 
     // What the library found through a link is not shown: nothing outside its folders is offered.
+    // Only the entries a row comes from are checked; the check reads the disk.
     std::set<juce::String> categories, files;
-    std::vector<core::bindings::presets::PresetEntry> list;
-    for (const auto& e : library.entries)
-        if (isListed (e))
-            list.push_back (e);
 
     if (folderPath.isEmpty())
     {
-        for (const auto& e : list)
+        for (const auto& e : library.entries)
         {
             if (e.category.isEmpty())
-                rows.push_back ({ e.name, e.name, false, e.isFactory });
-            else if (categories.insert (e.category).second)
+            {
+                if (isListed (e))
+                    rows.push_back ({ e.name, e.name, false, e.isFactory });
+            }
+            else if (categories.count (e.category) == 0 && isListed (e))
+            {
+                categories.insert (e.category);
                 rows.push_back ({ e.category, e.category, true, Ops::isFactoryPath (e.category) });
+            }
         }
         for (const auto& d : Ops::subFolders (library.getUserPresetsFolder()))
             if (categories.insert (d.getFileName()).second)
@@ -90,8 +93,8 @@ std::vector<FileMenuEntry> PresetMenuAdapter::getEntries (const juce::String& fo
     }
     else
     {
-        for (const auto& e : list)
-            if (e.category == folderPath)
+        for (const auto& e : library.entries)
+            if (e.category == folderPath && isListed (e))
             {
                 files.insert (e.name);
                 rows.push_back ({ e.name, Ops::joinPath (folderPath, e.name), false, e.isFactory });

@@ -10,6 +10,8 @@
 #include "generator/presets/FavoritesStore.h"
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace fs = core::bindings::filesystem;
 using namespace KovoColourIds;
@@ -322,10 +324,23 @@ void UnifiedBrowserOverlay::open (FileMenuDataSource& source)
     auto& store = source.getFavorites();
     for (auto& column : columns)
         column.favorites = &store;
+    // A key is live when its folder lists a file of its name; each folder is listed once.
+    std::map<juce::String, std::set<juce::String>> filesByFolder;
     std::vector<juce::String> dead;
     for (const auto& key : store.favorites)
-        if (! source.isLiveFavorite (key))
+    {
+        const auto folder = FileMenuDataSource::parentOfKey (key);
+        auto listed = filesByFolder.find (folder);
+        if (listed == filesByFolder.end())
+        {
+            listed = filesByFolder.emplace (folder, std::set<juce::String>()).first;
+            for (const auto& row : source.getEntries (folder))
+                if (! row.isFolder)
+                    listed->second.insert (row.name);
+        }
+        if (listed->second.count (FileMenuDataSource::nameOfKey (key)) == 0)
             dead.push_back (key);
+    }
     for (const auto& key : dead)
         store.favorites.erase (key);
     if (! dead.empty())

@@ -1,0 +1,216 @@
+// The browser in a real window over a real library: a musician's clicks, double clicks and keys
+// across the three columns, the name editor typed into, and screenshots of presets and kit
+// mappings in both built-in themes.
+#include "foundation/ColorScheme.h"
+#include "support/SceneHostProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Asks the scene until the answer satisfies the check; real input arrives a little after it is sent.
+template <typename Check>
+juce::String waitFor (SceneHostProcess& host, const juce::String& command, Check check, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    auto reply = host.command (command);
+    while (! check (reply) && juce::Time::getMillisecondCounter() < end)
+    {
+        juce::Thread::sleep (40);
+        reply = host.command (command);
+    }
+    return reply;
+}
+
+juce::StringArray state (SceneHostProcess& host) { return juce::StringArray::fromTokens (host.command ("state"), "|", ""); }
+
+juce::Point<int> point (const juce::String& reply)
+{
+    const auto parts = juce::StringArray::fromTokens (reply, " ", "");
+    return { parts[0].getIntValue(), parts[1].getIntValue() };
+}
+
+juce::Point<int> rowOf (SceneHostProcess& host, int column, const juce::String& name, int occurrence = 0)
+{
+    const auto reply = host.command ("row " + juce::String (column) + " " + name.replace (" ", "_") + " " + juce::String (occurrence));
+    EXPECT_NE (reply, "none") << name;
+    return point (reply);
+}
+
+juce::Point<int> centreOf (SceneHostProcess& host, const juce::String& label)
+{
+    const auto parts = juce::StringArray::fromTokens (host.command ("bounds " + label), " ", "");
+    return { parts[0].getIntValue() + parts[2].getIntValue() / 2, parts[1].getIntValue() + parts[3].getIntValue() / 2 };
+}
+
+void clickRow (SceneHostProcess& host, int column, const juce::String& name, int occurrence = 0)
+{
+    const auto p = rowOf (host, column, name, occurrence);
+    host.click (p.x, p.y);
+}
+
+void clickButton (SceneHostProcess& host, const juce::String& label)
+{
+    const auto p = centreOf (host, label);
+    host.click (p.x, p.y);
+}
+
+// Field i of the state line equals the text.
+auto field (int i, const juce::String& text)
+{
+    return [i, text] (const juce::String& reply) { return juce::StringArray::fromTokens (reply, "|", "")[i] == text; };
+}
+
+enum Field
+{
+    selected,
+    selectedFolder,
+    folder0,
+    folder1,
+    folder2,
+    editMode,
+    shown,
+    current,
+    currentFolder
+};
+
+auto is (const juce::String& text)
+{
+    return [text] (const juce::String& reply) { return reply == text; };
+}
+
+bool nearColour (juce::Colour a, juce::Colour b) { return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) < 30; }
+
+int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour c)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += nearColour (image.getPixelAt (x, y), c) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST (BrowserWindow, MouseAndKeysAcrossTheThreeColumns)
+{
+    SceneHostProcess host;
+    ASSERT_TRUE (host.start ("browser", { { "theme", "Dark" } })) << host.lastError();
+
+    clickRow (host, 0, "Drums");
+    EXPECT_TRUE (field (folder0, "Drums") (waitFor (host, "state", field (folder0, "Drums"))));
+    EXPECT_EQ (host.command ("rows 1"), "Live/|Fill|Groove");
+    clickRow (host, 1, "Live");
+    EXPECT_TRUE (field (folder1, "Drums/Live") (waitFor (host, "state", field (folder1, "Drums/Live"))));
+    clickRow (host, 2, "Groove");
+    EXPECT_TRUE (field (selected, "Groove") (waitFor (host, "state", field (selected, "Groove"))));
+    EXPECT_EQ (state (host)[selectedFolder], "Drums/Live");
+
+    // SAVE AS into the picked folder, typed with the keyboard; the illegal characters never arrive.
+    clickButton (host, "SAVE AS");
+    EXPECT_TRUE (field (editMode, "1") (waitFor (host, "state", field (editMode, "1"))));
+    host.type ("Bass/Line:2");
+    host.key ("Return");
+    EXPECT_EQ (waitFor (host, "exists Drums/Live/BassLine2.xml", is ("yes")), "yes");
+    EXPECT_EQ (state (host)[current], "BassLine2");
+
+    // RENAME the new current file: the editor opens on its name.
+    clickButton (host, "RENAME");
+    EXPECT_TRUE (field (editMode, "3") (waitFor (host, "state", field (editMode, "3"))));
+    host.key ("ctrl+a");
+    host.type ("Renamed");
+    host.key ("Return");
+    EXPECT_EQ (waitFor (host, "exists Drums/Live/Renamed.xml", is ("yes")), "yes");
+    EXPECT_EQ (host.command ("exists Drums/Live/BassLine2.xml"), "no");
+
+    // Escape in the name editor ends the edit, not the browser.
+    clickButton (host, "NEW FOLDER");
+    EXPECT_TRUE (field (editMode, "2") (waitFor (host, "state", field (editMode, "2"))));
+    host.key ("Escape");
+    EXPECT_TRUE (field (editMode, "0") (waitFor (host, "state", field (editMode, "0"))));
+    EXPECT_EQ (state (host)[shown], "shown");
+
+    // DELETE shows its question first, then trashes. The renamed file is selected; a second click
+    // on it (slower than a double click) deselects it, a third selects it again.
+    EXPECT_EQ (state (host)[selected], "Renamed");
+    clickRow (host, 1, "Renamed");
+    EXPECT_TRUE (field (selected, "") (waitFor (host, "state", field (selected, ""))));
+    juce::Thread::sleep (600);
+    clickRow (host, 1, "Renamed");
+    EXPECT_TRUE (field (selected, "Renamed") (waitFor (host, "state", field (selected, "Renamed"))));
+    clickButton (host, "DELETE");
+    EXPECT_EQ (waitFor (host, "label DELETE", is ("YOU SURE?")), "YOU SURE?");
+    EXPECT_EQ (host.command ("exists Drums/Live/Renamed.xml"), "yes");
+    clickButton (host, "DELETE");
+    EXPECT_EQ (waitFor (host, "exists Drums/Live/Renamed.xml", is ("no")), "no");
+    EXPECT_EQ (host.command ("label DELETE"), "DELETE");
+
+    // A double click opens the file and closes the browser.
+    clickRow (host, 0, "Drums");
+    waitFor (host, "state", field (folder0, "Drums"));
+    const auto fill = rowOf (host, 1, "Fill");
+    host.doubleClick (fill.x, fill.y);
+    ASSERT_TRUE (host.waitForLine ("closed", 3000));
+    EXPECT_EQ (state (host)[current], "Fill");
+    EXPECT_EQ (state (host)[shown], "hidden");
+
+    // Escape closes it; so does a press beside it.
+    host.command ("open presets");
+    host.click (1100, 600);
+    host.key ("Escape");
+    ASSERT_TRUE (host.waitForLine ("closed", 3000));
+    host.command ("open presets");
+    juce::Thread::sleep (150);
+    host.click (10, 10);
+    ASSERT_TRUE (host.waitForLine ("closed", 3000));
+
+    // The header toggles report their new state.
+    host.command ("open presets");
+    clickButton (host, "LOAD HARMONIC");
+    juce::String line;
+    ASSERT_TRUE (host.waitForLine ("arp ", 3000, &line));
+    EXPECT_EQ (line, "arp 0");
+    host.stop();
+}
+
+TEST (BrowserWindow, ScreenshotsOfPresetsAndKitMappingsInBothThemes)
+{
+    for (const auto* themeName : { "Dark", "Light" })
+    {
+        SCOPED_TRACE (themeName);
+        const juce::String theme (themeName);
+        const auto scheme = theme == "Dark" ? ColorScheme::builtInDark() : ColorScheme::builtInLight();
+        SceneHostProcess host;
+        ASSERT_TRUE (host.start ("browser", { { "theme", theme } })) << host.lastError();
+
+        clickRow (host, 0, "Drums");
+        waitFor (host, "state", field (folder0, "Drums"));
+        clickRow (host, 1, "Live");
+        waitFor (host, "state", field (folder1, "Drums/Live"));
+        clickRow (host, 2, "Groove");
+        waitFor (host, "state", field (selected, "Groove"));
+        juce::Thread::sleep (200);
+        const auto presets = host.screenshot ("browser-presets-" + theme.toLowerCase() + ".png");
+        ASSERT_TRUE (presets.isValid());
+        EXPECT_TRUE (nearColour (presets.getPixelAt (600, 600), scheme.colour (ColorScheme::Background)));
+        EXPECT_GT (countNear (presets, { 12, 40, 160, 64 }, scheme.colour (ColorScheme::Accent)), 50) << "the title";
+        const auto live = rowOf (host, 1, "Live");
+        EXPECT_TRUE (nearColour (presets.getPixelAt (live.x - 56, live.y), scheme.colour (ColorScheme::Fill))) << "the open folder";
+        const auto toggles = centreOf (host, "LOAD HARMONIC");
+        EXPECT_GT (countNear (presets, { toggles.x - 60, toggles.y - 10, 120, 20 }, scheme.colour (ColorScheme::TextPrimary)), 10);
+
+        host.command ("open mappings");
+        clickRow (host, 0, "[Factory] Hardware");
+        waitFor (host, "state", field (folder0, "[Factory] Hardware"));
+        clickRow (host, 1, "Alesis");
+        waitFor (host, "state", field (folder1, "[Factory] Hardware/Alesis"));
+        clickRow (host, 2, "SR-16");
+        waitFor (host, "state", field (selected, "SR-16"));
+        juce::Thread::sleep (200);
+        const auto mappings = host.screenshot ("browser-kit-mappings-" + theme.toLowerCase() + ".png");
+        ASSERT_TRUE (mappings.isValid());
+        EXPECT_GT (countNear (mappings, { 12, 40, 200, 64 }, scheme.colour (ColorScheme::Accent)), 50);
+        EXPECT_EQ (countNear (mappings, { toggles.x - 60, toggles.y - 10, 120, 20 }, scheme.colour (ColorScheme::TextPrimary)), 0)
+            << "no load switches for kit mappings";
+        host.stop();
+    }
+}
