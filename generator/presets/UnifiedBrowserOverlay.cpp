@@ -407,6 +407,11 @@ int UnifiedBrowserOverlay::deepestUserFolderIndex() const
     return -1;
 }
 
+int UnifiedBrowserOverlay::targetFolderIndex() const
+{
+    return folderPicked ? deepestUserFolderIndex() : -1;
+}
+
 bool UnifiedBrowserOverlay::isProtectedFolder (const juce::String& path)
 {
     return path.startsWith (factoryPrefix);
@@ -436,15 +441,20 @@ void UnifiedBrowserOverlay::repaintColumns()
     }
 }
 
+void UnifiedBrowserOverlay::clearPicks()
+{
+    for (auto& folder : columnFolder)
+        folder.clear();
+    selectedName.clear();
+    selectedFolder.clear();
+}
+
 void UnifiedBrowserOverlay::rebuildColumns()
 {
     if (dataSource == nullptr)
         return;
 
-    for (auto& folder : columnFolder)
-        folder.clear();
-    selectedName.clear();
-    selectedFolder.clear();
+    clearPicks();
 
     const auto cur = dataSource->getCurrentName();
     const auto curF = dataSource->getCurrentFolder();
@@ -474,10 +484,7 @@ void UnifiedBrowserOverlay::showFavoritesColumn()
     if (dataSource == nullptr)
         return;
 
-    for (auto& folder : columnFolder)
-        folder.clear();
-    selectedName.clear();
-    selectedFolder.clear();
+    clearPicks();
 
     std::vector<FileMenuEntry> rows;
     for (const auto& key : dataSource->getFavorites().getSortedFavorites())
@@ -772,18 +779,12 @@ void UnifiedBrowserOverlay::newFolderClicked()
     if (dataSource == nullptr)
         return;
 
-    juce::String target;
-    int column = 0;
-    if (folderPicked)
-        if (const auto d = deepestUserFolderIndex(); d >= 0)
-        {
-            if (d == 2)
-                return;
-            target = columnFolder[(size_t) d];
-            column = d + 1;
-        }
+    const auto d = targetFolderIndex();
+    if (d == 2)
+        return;
+    const auto target = d >= 0 ? columnFolder[(size_t) d] : juce::String();
     beginInlineEdit (editNewFolder, target.isEmpty() ? "New folder in root..." : "New folder in " + target + "...", target,
-                     column, {}, {});
+                     d + 1, {}, {});
 }
 
 void UnifiedBrowserOverlay::deleteClicked()
@@ -884,15 +885,9 @@ void UnifiedBrowserOverlay::beginSaveAs()
     if (dataSource == nullptr)
         return;
 
-    juce::String target;
-    int column = 0;
-    if (folderPicked)
-        if (const auto d = deepestUserFolderIndex(); d >= 0)
-        {
-            target = columnFolder[(size_t) d];
-            column = juce::jmin (d + 1, 2);
-        }
-    beginInlineEdit (editSaveAs, target.isEmpty() ? "Save to root..." : "Save to " + target + "...", target, column, {}, {});
+    const auto d = targetFolderIndex();
+    const auto target = d >= 0 ? columnFolder[(size_t) d] : juce::String();
+    beginInlineEdit (editSaveAs, target.isEmpty() ? "Save to root..." : "Save to " + target + "...", target, juce::jmin (d + 1, 2), {}, {});
 }
 
 void UnifiedBrowserOverlay::beginInlineEdit (InlineEditMode mode, const juce::String& text, const juce::String& folder,

@@ -219,6 +219,9 @@ private:
     int deepestPickedIndex() const;
     // The deepest picked folder that is not factory content, searched from column 2 down; -1 when none.
     int deepestUserFolderIndex() const;
+    // Where SAVE AS and NEW FOLDER put their file or folder: the deepest picked user folder once a
+    // folder was clicked since opening, else the root (-1).
+    int targetFolderIndex() const;
     bool isProtectedFile (const juce::String& name, const juce::String& folder) const;
     static bool isProtectedFolder (const juce::String& path);
     // In the favourites view a row is told apart by its own key, not by its name.
@@ -228,5 +231,7 @@ private:
     int warningHeight (const Metrics& m) const;
     void paintButtons (juce::Graphics& g);
     void repaintColumns();
+    // No folder picked in any column and no file selected.
+    void clearPicks();
     void removeDetector();
 };

@@ -7,13 +7,13 @@
 #include "generator/presets/PresetMenuAdapter.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 
+#include "support/PrivateHome.h"
+
 #include <juce_events/juce_events.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <unistd.h>
 
 namespace
 {
@@ -64,14 +64,9 @@ void measure (FileMenuDataSource& source, const std::function<void()>& rescan, c
 
 int main()
 {
-    char pattern[] = "/tmp/tessarin-bench-home-XXXXXX";
-    if (::mkdtemp (pattern) == nullptr)
+    const auto home = makePrivateHome ("tessarin-bench-home");
+    if (home == juce::File())
         return 2;
-    const juce::File home (pattern);
-    home.getChildFile ("Documents").createDirectory();
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 
     {
         juce::ScopedJuceInitialiser_GUI juce;

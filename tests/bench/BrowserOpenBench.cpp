@@ -9,13 +9,13 @@
 #include "generator/presets/UnifiedBrowserOverlay.h"
 #include "support/BrowserLibraryFixture.h"
 
+#include "support/PrivateHome.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -37,14 +37,9 @@ double median (std::vector<double> v)
 
 int main()
 {
-    char pattern[] = "/tmp/tessarin-bench-home-XXXXXX";
-    if (::mkdtemp (pattern) == nullptr)
+    const auto home = makePrivateHome ("tessarin-bench-home");
+    if (home == juce::File())
         return 2;
-    const juce::File home (pattern);
-    home.getChildFile ("Documents").createDirectory();
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 
     {
         juce::ScopedJuceInitialiser_GUI juce;

@@ -4,20 +4,13 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
-#include <unistd.h>
+#include "support/PrivateHome.h"
 
 int main (int argc, char** argv)
 {
-    // mkdtemp, not a merely unused name: many test processes start at the same moment.
-    char pattern[] = "/tmp/tessarin-test-home-XXXXXX";
-    if (::mkdtemp (pattern) == nullptr)
+    const auto home = makePrivateHome ("tessarin-test-home");
+    if (home == juce::File())
         return 2;
-    const juce::File home (pattern);
-    home.getChildFile ("Documents").createDirectory();
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 
     ::testing::InitGoogleMock (&argc, argv);
     int result = 0;

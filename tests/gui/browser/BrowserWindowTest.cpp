@@ -79,6 +79,18 @@ auto is (const juce::String& text)
     return [text] (const juce::String& reply) { return reply == text; };
 }
 
+// Clicks through the folders of the three columns to a file, each click awaited.
+void walkTo (SceneHostProcess& host, const juce::String& first, const juce::String& second, const juce::String& file)
+{
+    clickRow (host, 0, first);
+    waitFor (host, "state", field (folder0, first));
+    clickRow (host, 1, second);
+    waitFor (host, "state", field (folder1, first + "/" + second));
+    clickRow (host, 2, file);
+    EXPECT_TRUE (field (selected, file) (waitFor (host, "state", field (selected, file))));
+    juce::Thread::sleep (200);
+}
+
 bool nearColour (juce::Colour a, juce::Colour b) { return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) < 30; }
 
 int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour c)
@@ -182,13 +194,7 @@ TEST (BrowserWindow, ScreenshotsOfPresetsAndKitMappingsInBothThemes)
         SceneHostProcess host;
         ASSERT_TRUE (host.start ("browser", { { "theme", theme } })) << host.lastError();
 
-        clickRow (host, 0, "Drums");
-        waitFor (host, "state", field (folder0, "Drums"));
-        clickRow (host, 1, "Live");
-        waitFor (host, "state", field (folder1, "Drums/Live"));
-        clickRow (host, 2, "Groove");
-        waitFor (host, "state", field (selected, "Groove"));
-        juce::Thread::sleep (200);
+        walkTo (host, "Drums", "Live", "Groove");
         const auto presets = host.screenshot ("browser-presets-" + theme.toLowerCase() + ".png");
         ASSERT_TRUE (presets.isValid());
         EXPECT_TRUE (nearColour (presets.getPixelAt (600, 600), scheme.colour (ColorScheme::Background)));
@@ -199,13 +205,7 @@ TEST (BrowserWindow, ScreenshotsOfPresetsAndKitMappingsInBothThemes)
         EXPECT_GT (countNear (presets, { toggles.x - 60, toggles.y - 10, 120, 20 }, scheme.colour (ColorScheme::TextPrimary)), 10);
 
         host.command ("open mappings");
-        clickRow (host, 0, "[Factory] Hardware");
-        waitFor (host, "state", field (folder0, "[Factory] Hardware"));
-        clickRow (host, 1, "Alesis");
-        waitFor (host, "state", field (folder1, "[Factory] Hardware/Alesis"));
-        clickRow (host, 2, "SR-16");
-        waitFor (host, "state", field (selected, "SR-16"));
-        juce::Thread::sleep (200);
+        walkTo (host, "[Factory] Hardware", "Alesis", "SR-16");
         const auto mappings = host.screenshot ("browser-kit-mappings-" + theme.toLowerCase() + ".png");
         ASSERT_TRUE (mappings.isValid());
         EXPECT_GT (countNear (mappings, { 12, 40, 200, 64 }, scheme.colour (ColorScheme::Accent)), 50);

@@ -132,31 +132,30 @@ struct OverlayRig
         return { 40.0f, (float) (c.rowTop (index) + c.rowHeight() / 2) };
     }
 
-    // A press and release on the row, as the list gets them.
-    void click (int i, const juce::String& name, int occurrence = 0)
-    {
-        const auto index = indexOf (i, name, occurrence);
-        if (index < 0)
-            return;
-        const auto p = rowCentre (i, index);
-        auto& content = column (i).content;
-        content.mouseDown (mouseAt (content, p.x, p.y));
-        content.mouseUp (mouseAt (content, p.x, p.y));
-    }
+    // A press and release on the row, as the list gets them; clicks = 2 is the second of a double click.
+    void click (int i, const juce::String& name, int occurrence = 0) { clickRow (i, indexOf (i, name, occurrence), 1); }
 
     // The framework's order: two clicks, then the double click after the second release.
     void doubleClick (int i, const juce::String& name, int occurrence = 0)
     {
         const auto index = indexOf (i, name, occurrence);
+        clickRow (i, index, 1);
+        if (clickRow (i, index, 2))
+        {
+            const auto p = rowCentre (i, index);
+            column (i).content.mouseDoubleClick (mouseAt (column (i).content, p.x, p.y, editors_test::leftButton(), 2));
+        }
+    }
+
+    bool clickRow (int i, int index, int clicks)
+    {
         if (index < 0)
-            return;
+            return false;
         const auto p = rowCentre (i, index);
         auto& content = column (i).content;
-        content.mouseDown (mouseAt (content, p.x, p.y));
-        content.mouseUp (mouseAt (content, p.x, p.y));
-        content.mouseDown (mouseAt (content, p.x, p.y, editors_test::leftButton(), 2));
-        content.mouseUp (mouseAt (content, p.x, p.y, editors_test::leftButton(), 2));
-        content.mouseDoubleClick (mouseAt (content, p.x, p.y, editors_test::leftButton(), 2));
+        content.mouseDown (mouseAt (content, p.x, p.y, editors_test::leftButton(), clicks));
+        content.mouseUp (mouseAt (content, p.x, p.y, editors_test::leftButton(), clicks));
+        return true;
     }
 
     // A click through the button's own path: disabled or hidden buttons do nothing.
