@@ -6,6 +6,7 @@
 #include "foundation/GuiScale.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
+#include "generator/editor/CloseCross.h"
 #include "generator/presets/BrowserIcons.h"
 #include "generator/presets/FavoritesStore.h"
 
@@ -1348,12 +1349,8 @@ void UnifiedBrowserOverlay::paint (juce::Graphics& g)
     g.setFont (makeSchemeFont (FontScheme::get().fontTitle, *this));
     g.drawText (dataSource->getTitle(), juce::Rectangle<int> (12, 0, juce::jmax (0, w - 24), H), juce::Justification::centredLeft, true);
 
-    {
-        const auto b = closeButton.getBounds().toFloat();
-        const auto k = b.getHeight() * 0.65f / 24.0f;
-        g.setColour (primary);
-        drawCrossIcon (g, b.getCentreX() - 12.0f * k, b.getCentreY() - 12.0f * k, k, iconStroke (k));
-    }
+    g.setColour (primary);
+    drawCloseCross (g, closeButton.getBounds().toFloat());
 
     g.setColour (fill);
     if (h > H)
