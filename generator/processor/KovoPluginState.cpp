@@ -83,7 +83,8 @@ juce::File safeChildFile (const juce::File& folder, const juce::String& category
 int KovoPluginState::toInt (const juce::var& v)
 {
     // Saturates instead of overflowing on a hostile run of digits.
-    auto t = v.toString().trimStart().getCharPointer();
+    const auto text = v.toString().trimStart();   // kept alive while its characters are read
+    auto t = text.getCharPointer();
     bool negative = false;
     if (*t == '-' || *t == '+')
         negative = (t.getAndAdvance() == '-');
