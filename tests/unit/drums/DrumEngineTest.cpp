@@ -479,6 +479,8 @@ TEST (DrumsEngine, ResyncCancelsDrumNotesAndClearsTheLinearState)
     EXPECT_EQ (rig.scheduler.getNumRecords(), 0);
     EXPECT_EQ (rig.engine.getRunningSampleCount(), 0);
 
+    // The first block's hits still sound: each is ended, as a cancellation.
+    ASSERT_FALSE (rig.sink.calls.empty());
     for (const auto& call : rig.sink.calls)
     {
         EXPECT_EQ (call.event.type, 1u);

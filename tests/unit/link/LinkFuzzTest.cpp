@@ -47,24 +47,43 @@ namespace
         return out;
     }
 
-    std::vector<Bytes> seeds()
+    using G = GeneratorLinkMessage::Kind;
+    using R = ReceiverLinkMessage::Kind;
+    using C = CoordinatorLinkMessage::Kind;
+
+    constexpr std::uint32_t seedId = 0x1A2B3C4D;
+    constexpr int seedSourcePort = 19690;
+
+    // One valid datagram of each kind, and what each reader takes it for when it comes from
+    // seedSourcePort to an instance whose own id is seedId.
+    struct Seed
     {
-        const std::uint32_t id = 0x1A2B3C4D;
+        const char* name;
+        Bytes bytes;
+        G generator;
+        R receiver;
+        C coordinator;
+    };
+
+    std::vector<Seed> seeds()
+    {
+        const auto id = seedId;
         return {
-            vec (GeneratorHello::build (id, 19690, 0)),
-            vec (ReceiverHello::build (id, 19654, 3)),
-            vec (GeneratorRouting::build (id, { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 })),
-            vec (GeneratorColours::build (id, { 1, 2, 3, 4, 5, 6 })),
-            vec (ReceiverAssignment::build (id, 19612, 1)),
-            vec (GeneratorAssignment::build (id, 1, 19648)),
-            vec (IdConflict::build (id)),
-            vec (PoolExhausted::build (id, 1)),
-            vec (NoteOn::build (60, 100, 2, 255, 0, 250)),
-            vec (NoteOff::build (60, 2, 255, 0)),
-            rosterSeed (0, 0, 0),
-            rosterSeed (1, 2, 2),
-            rosterSeed (3, 12, 6),
-            rosterSeed (36, 12, 6),
+            { "generator hello", vec (GeneratorHello::build (id, 19690, 0)), G::ignored, R::ignored, C::generatorHello },
+            { "receiver hello", vec (ReceiverHello::build (id, 19654, 3)), G::ignored, R::ignored, C::receiverHello },
+            { "routing", vec (GeneratorRouting::build (id, { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 })), G::ignored, R::ignored, C::routing },
+            { "colours", vec (GeneratorColours::build (id, { 1, 2, 3, 4, 5, 6 })), G::ignored, R::ignored, C::colours },
+            { "receiver assignment", vec (ReceiverAssignment::build (id, 19612, 1)), G::ignored, R::assignment, C::ignored },
+            { "generator assignment", vec (GeneratorAssignment::build (id, 1, 19648)), G::assignment, R::ignored, C::ignored },
+            { "id conflict", vec (IdConflict::build (id)), G::idConflict, R::idConflict, C::ignored },
+            { "generators' pool exhausted", vec (PoolExhausted::build (id, 1)), G::poolExhausted, R::ignored, C::ignored },
+            { "receivers' pool exhausted", vec (PoolExhausted::build (id, 0)), G::ignored, R::poolExhausted, C::ignored },
+            { "note on", vec (NoteOn::build (60, 100, 2, 255, 0, 250)), G::ignored, R::note, C::ignored },
+            { "note off", vec (NoteOff::build (60, 2, 255, 0)), G::ignored, R::note, C::ignored },
+            { "empty roster", rosterSeed (0, 0, 0), G::roster, R::roster, C::ignored },
+            { "small roster", rosterSeed (1, 2, 2), G::roster, R::roster, C::ignored },
+            { "roster", rosterSeed (3, 12, 6), G::roster, R::roster, C::ignored },
+            { "full roster", rosterSeed (36, 12, 6), G::roster, R::roster, C::ignored },
         };
     }
 
@@ -189,13 +208,24 @@ TEST (LinkFuzz, ReadersSurviveRandomAndMutatedDatagrams)
 
     for (int i = 0; i < rounds && ! ::testing::Test::HasFatalFailure(); ++i)
     {
-        const auto datagram = (i % 5 == 0) ? m.random() : m.mutate (corpus[(size_t) m.below ((int) corpus.size())]);
-        const std::uint32_t ownId = m.below (2) == 0 ? 0x1A2B3C4Du : (std::uint32_t) m.below (1 << 30);
-        const int sourcePort = m.below (2) == 0 ? 19690 : 1024 + m.below (60000);
+        const auto datagram = (i % 5 == 0) ? m.random() : m.mutate (corpus[(size_t) m.below ((int) corpus.size())].bytes);
+        const std::uint32_t ownId = m.below (2) == 0 ? seedId : (std::uint32_t) m.below (1 << 30);
+        const int sourcePort = m.below (2) == 0 ? seedSourcePort : 1024 + m.below (60000);
         feed (datagram, ownId, sourcePort);
     }
 
-    // Every unmutated seed still reads as what it is.
+    // Every unmutated seed still reads as what it is, and passes the length checks.
     for (const auto& s : corpus)
-        feed (s, 0x1A2B3C4D, 19690);
+    {
+        SCOPED_TRACE (s.name);
+        const auto* data = s.bytes.data();
+        const int size = (int) s.bytes.size();
+        GeneratorLinkMessage g;
+        EXPECT_EQ (GeneratorLinkReader::read (data, size, "127.0.0.1", seedId, g), s.generator);
+        ReceiverLinkMessage r;
+        EXPECT_EQ (ReceiverLinkReader::read (data, size, "127.0.0.1", seedId, r), s.receiver);
+        CoordinatorLinkMessage c;
+        EXPECT_EQ (CoordinatorLinkReader::read (data, size, "127.0.0.1", seedSourcePort, c), s.coordinator);
+        feed (s.bytes, seedId, seedSourcePort);
+    }
 }
