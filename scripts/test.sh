@@ -30,11 +30,33 @@ if [ "$#" -gt 0 ]; then
     flock "${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}" ctest --output-on-failure "$@"
     exit $?
 fi
-# Pure tests in parallel first; then the live ones (sockets on fixed ports, windows, bundles in the
-# headless host) on a quiet machine. Their waits are timing-based, so a failure is tried once more.
-# The live ports are machine-wide: a second test run on this machine waits for the first.
+# Pure tests in parallel first, then once more with the project's code under the address and
+# undefined-behaviour sanitizers (their own build folder, only the pure test executable); then the
+# live ones (sockets on fixed ports, windows, bundles in the headless host) on a quiet machine.
 status=0
 ctest --output-on-failure --parallel "$(nproc)" -L unit || status=1
-flock "${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}" \
-    ctest --output-on-failure --parallel 2 -L live --repeat until-pass:2 || status=1
+
+SANITIZE_DIR="${TESSARIN_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
+TESSARIN_BUILD_DIR="$SANITIZE_DIR" TESSARIN_BUILD_TARGET=tessarin_pure_tests \
+    bash "$ROOT/scripts/build.sh" -DTESSARIN_SANITIZE=ON
+(cd "$SANITIZE_DIR" && ctest --output-on-failure --parallel "$(nproc)" -L sanitize) || status=1
+
+# A live test that fails is tried once more, and the run names every test that needed it.
+# The live ports are machine-wide: a second test run on this machine waits for the first.
+run_live() {
+    ctest --output-on-failure --parallel 2 -L live && { echo "test: no live test needed a retry"; return 0; }
+    local failed="Testing/Temporary/LastTestsFailed.log"
+    [ -s "$failed" ] || return 1
+    local first
+    first="$(cut -d: -f2- "$failed" | sort)"
+    local again=""
+    ctest --output-on-failure --rerun-failed || again="$(cut -d: -f2- "$failed" | sort)"
+    echo "test: live tests that failed at first and passed on their retry:"
+    comm -23 <(echo "$first") <(echo "$again") | sed 's/^/    /'
+    [ -z "$again" ] || { echo "test: live tests that failed twice:"; echo "$again" | sed 's/^/    /'; return 1; }
+}
+exec 9>"${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}"
+flock 9
+run_live || status=1
+flock -u 9
 exit "$status"
