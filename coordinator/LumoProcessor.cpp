@@ -147,6 +147,8 @@ void LumoProcessor::run()
             handleDatagram (buffer, n, senderAddress, senderPort);
         }
 
+        linkPassCount.fetch_add (1);
+
         if (threadShouldExit())
             return;
     }

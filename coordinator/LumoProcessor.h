@@ -95,6 +95,9 @@ public:
 
     // Lets tests drive the link's clock; set before the first prepareToPlay.
     void setLinkClock (LinkClock clock) noexcept { linkClock.store (clock); }
+    // Whole passes of the link thread so far, each checking the peers and reading at most one
+    // datagram: what tests wait on before and after they move that clock.
+    int getLinkPassCount() const noexcept { return linkPassCount.load(); }
 
 private:
     void run() override;
@@ -154,6 +157,7 @@ private:
     std::vector<juce::String> eventRows;
     mutable juce::SpinLock eventLock;
     std::atomic<int> eventVersion { 0 };
+    std::atomic<int> linkPassCount { 0 };
 
     std::atomic<int> broadcastFailureCount { 0 };
     std::atomic<bool> broadcastFailureLogged { false };

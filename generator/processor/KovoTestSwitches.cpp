@@ -25,12 +25,10 @@ int KovoTestSwitches::parseLeadingInteger (const char* text)
 
 int KovoTestSwitches::dropNoteOffPercent()
 {
-    static const int value = percentFromText (std::getenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT"));
-    return value;
+    return percentFromText (std::getenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT"));
 }
 
 bool KovoTestSwitches::harmonicOnHostBus()
 {
-    static const bool value = flagFromText (std::getenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS"));
-    return value;
+    return flagFromText (std::getenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS"));
 }

@@ -2,7 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-// The generator's two test switches from the environment, each read once per process.
+// The generator's two test switches, read from the environment when called: the link sender and
+// the processor each read theirs once, when they are built.
 class KovoTestSwitches
 {
 public:

@@ -12,6 +12,7 @@
 #include "generator/processor/GlobalSettings.h"
 #include "generator/processor/HarmonicDeviceWatcher.h"
 #include "generator/processor/KovoPluginState.h"
+#include "generator/processor/KovoTestSwitches.h"
 #include "generator/processor/ReceiverRemovalWatcher.h"
 #include "generator/processor/TessarinKovoParameters.h"
 #include "generator/processor/UdpMidiSender.h"
@@ -137,7 +138,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     }
     isLinkBuildFlag = linkSender != nullptr;
 
-    testHarmonicOnHostBus = juce::SystemStats::getEnvironmentVariable ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", "0").getIntValue() > 0;
+    testHarmonicOnHostBus = KovoTestSwitches::harmonicOnHostBus();
     for (int c = 0; c < kNumChannels; ++c)
     {
         if (isStandalone())

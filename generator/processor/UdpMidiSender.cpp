@@ -41,8 +41,7 @@ UdpMidiSender::UdpMidiSender()
 
     receiveBuffer.resize ((size_t) LinkLimits::peerReadBytes);
 
-    const char* drop = std::getenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT");
-    dropPercentage = parseDropPercentage (drop != nullptr ? drop : "0");
+    dropPercentage = KovoTestSwitches::dropNoteOffPercent();
 }
 
 UdpMidiSender::~UdpMidiSender()
@@ -201,11 +200,6 @@ bool UdpMidiSender::rateLimit500ms (LinkHelloRecord& record, std::int64_t nowMs)
     return true;
 }
 
-int UdpMidiSender::parseDropPercentage (const char* text) noexcept
-{
-    return KovoTestSwitches::percentFromText (text);
-}
-
 int UdpMidiSender::receiverIndexForRoute (float route) noexcept
 {
     if (! (route >= 1.0f))
@@ -220,12 +214,19 @@ double UdpMidiSender::monotonicMs() noexcept
     return duration<double, std::milli> (steady_clock::now().time_since_epoch()).count();
 }
 
+double UdpMidiSender::nowMs() const noexcept
+{
+    if (auto clock = clockSource.load())
+        return clock();
+    return monotonicMs();
+}
+
 //==============================================================================
 void UdpMidiSender::run()
 {
     while (! threadShouldExit())
     {
-        if (rateLimit500ms (hello) && receiveSocket != nullptr)
+        if (rateLimit500ms (hello, (std::int64_t) nowMs()) && receiveSocket != nullptr)
         {
             hello.id = instanceId.load();
             hello.seq = assignedSequence.load();
@@ -235,6 +236,7 @@ void UdpMidiSender::run()
         readDatagrams();
         checkCoordinatorLost();
         sendQueuedNotes();
+        linkPassCount.fetch_add (1);
     }
 }
 
@@ -306,7 +308,7 @@ void UdpMidiSender::handleAssignment (const GeneratorAssignment& assignment)
 void UdpMidiSender::handleRoster (Roster& roster)
 {
     const bool wasSeen = coordinatorSeen.exchange (true);
-    const auto now = monotonicMs();
+    const auto now = nowMs();
     lastRosterMs = now;
 
     clearRosterTables();
@@ -401,7 +403,7 @@ bool UdpMidiSender::rosterMismatchesRouting() const noexcept
 void UdpMidiSender::checkCoordinatorLost()
 {
     if (! coordinatorSeen.load() || lastRosterMs <= 0.0
-        || monotonicMs() - lastRosterMs <= LinkTiming::coordinatorLostMs)
+        || nowMs() - lastRosterMs <= LinkTiming::coordinatorLostMs)
         return;
 
     coordinatorSeen = false;
@@ -453,7 +455,10 @@ void UdpMidiSender::sendNote (const LinkNoteEvent& e)
     const bool isOn = e.kind == (std::uint8_t) LinkMessageType::noteOn;
 
     if (! isOn && dropPercentage > 0 && dropRandom.nextInt (100) < dropPercentage)
+    {
+        droppedNoteOffCount.fetch_add (1);
         return;
+    }
 
     const auto index = (size_t) e.receiverIndex;
     int port = receiverPorts[index].load();

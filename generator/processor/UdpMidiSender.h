@@ -26,6 +26,9 @@ public:
         std::vector<RosterGeneratorEntry> generators;
     };
 
+    // Milliseconds of the clock that paces the hellos, the routing re-send and the lost-coordinator rule.
+    using Clock = double (*)();
+
     static constexpr int queueSize = 512;   // at most 511 events pending
     static constexpr int receiverCount = 36;
     static constexpr int channelCount = 6;
@@ -61,9 +64,17 @@ public:
     // Under the status lock.
     LinkStatus getLinkStatus() const;
 
+    // Lets tests drive the clock (the monotonic one when null); set before the thread starts.
+    void setClock (Clock clock) noexcept           { clockSource.store (clock); }
+    // Whole passes of the thread so far, each reading every datagram waiting and sending the
+    // queued notes: what tests wait on before they look.
+    int getLinkPassCount() const noexcept          { return linkPassCount.load(); }
+
     int getInvalidRosterCount() const noexcept     { return invalidRosterCount.load(); }
     int getAssignedSequence() const noexcept       { return assignedSequence.load(); }
     int getDropPercentage() const noexcept         { return dropPercentage; }
+    // Note-offs the drop-test variable kept back so far.
+    int getDroppedNoteOffCount() const noexcept    { return droppedNoteOffCount.load(); }
     bool isRoutingEverSet() const noexcept         { return routingEverSet.load(); }
 
     static std::uint32_t makeInstanceId();
@@ -76,9 +87,6 @@ public:
     // Paced by the monotonic clock, so setting the wall clock back does not stall the hellos.
     static bool rateLimit500ms (LinkHelloRecord& record);
     static bool rateLimit500ms (LinkHelloRecord& record, std::int64_t nowMs) noexcept;
-
-    // "TESSARIN_KOVO_DROP_NOTEOFF_PCT" as read: optional blanks and sign, leading digits, 0..100.
-    static int parseDropPercentage (const char* text) noexcept;
 
     // A stored receiver route (0 off, n = receiver sequence n, above 36 counts as 36) as a
     // receiver index 0..35, or -1 for none.
@@ -104,6 +112,10 @@ private:
     void sendDatagram (int port, const std::uint8_t* data, int size);
 
     static double monotonicMs() noexcept;
+    double nowMs() const noexcept;
+
+    std::atomic<Clock> clockSource { nullptr };
+    std::atomic<int> linkPassCount { 0 };
 
     juce::AbstractFifo noteFifo { queueSize };
     std::array<LinkNoteEvent, (size_t) queueSize> noteStorage {};
@@ -123,6 +135,7 @@ private:
     std::array<int, receiverCount> lastKnownPorts {};
 
     int dropPercentage = 0;
+    std::atomic<int> droppedNoteOffCount { 0 };
     juce::Random dropRandom;
 
     std::array<std::atomic<std::uint32_t>, receiverCount> receiverIds {};

@@ -5,6 +5,7 @@
 #include "link/LinkSocket.h"
 
 #include <chrono>
+#include <poll.h>
 
 std::uint32_t FakeLinkPeer::Datagram::id() const
 {
@@ -125,6 +126,25 @@ std::vector<FakeLinkPeer::Bytes> FakeLinkPeer::drain (int forMs)
     }
 }
 
+bool FakeLinkPeer::collectDelivered (int timeoutMs)
+{
+    if (! bound)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    for (;;)
+    {
+        // Read nothing here: the reader thread owns the socket. Waiting means a datagram is
+        // still queued, or taken and not yet stored.
+        pollfd p { socket->getRawSocketHandle(), POLLIN, 0 };
+        const bool queued = ::poll (&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+        if (! queued && ! collecting.load())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+}
+
 FakeLinkPeer::Datagrams FakeLinkPeer::received() const
 {
     std::lock_guard<std::mutex> l (mutex);
@@ -193,16 +213,21 @@ void FakeLinkPeer::readLoop()
         if (socket->waitUntilReady (true, 10) != 1)
             continue;
 
+        collecting = true;
         Datagram d;
         const int n = socket->read (buffer.data(), (int) buffer.size(), false, d.sender, d.fromPort);
         if (n < 0)
+        {
+            collecting = false;
             break;
+        }
         d.bytes.assign (buffer.begin(), buffer.begin() + n);
         d.atMs = nowMs();
         {
             std::lock_guard<std::mutex> l (mutex);
             arrived.push_back (std::move (d));
         }
+        collecting = false;
         changed.notify_all();
     }
 }

@@ -95,6 +95,10 @@ public:
     // Everything not read yet and whatever more arrives within the time.
     std::vector<Bytes> drain (int forMs);
 
+    // Waits until every datagram already delivered to the socket has been collected, so a check
+    // of what arrived misses nothing that was sent before (on loopback a send delivers at once).
+    bool collectDelivered (int timeoutMs = defaultTimeoutMs);
+
     // Everything that arrived since the start or the last clear().
     Datagrams received() const;
     void clear();
@@ -122,6 +126,7 @@ private:
     int boundPort = 0;
     bool bound = false;
     std::atomic<bool> stop { false };
+    std::atomic<bool> collecting { false };   // between taking a datagram off the socket and storing it
     std::thread reader;
     mutable std::mutex mutex;
     std::condition_variable changed;

@@ -5,6 +5,7 @@
 #include "link/LinkMessages.h"
 #include "support/Eventually.h"
 #include "support/FakeLinkPeer.h"
+#include "support/LinkTestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,6 @@ inline void appendU16 (Bytes& b, int v)
     b.push_back ((std::uint8_t) v);
 }
 
-// The coordinator's link clock under the test's hand: rosters, silences and reclaim ticks
-// happen exactly when a test moves the clock.
-inline std::atomic<std::int64_t> lumoTestClockMs { 1000000 };
-inline std::int64_t lumoTestClock() { return lumoTestClockMs.load(); }
 
 class LumoLinkTest : public ::testing::Test
 {
@@ -55,17 +52,17 @@ protected:
     static constexpr std::uint8_t poolExhaustedType = 0x23;
     static constexpr std::uint8_t rosterType = 0x30;
     static constexpr int replyWaitMs = 2000;
-    static constexpr int silenceWaitMs = 250;
 
     void SetUp() override
     {
-        lumoTestClockMs.store (1000000);
+        // Rosters, silences and reclaim ticks happen exactly when a test moves the clock.
+        LinkTestClock::reset();
         lumo = std::make_unique<LumoProcessor>();
-        lumo->setLinkClock (&lumoTestClock);
+        lumo->setLinkClock (&LinkTestClock::readWhole);
         lumo->prepareToPlay (48000.0, 512);
         ASSERT_EQ (lumo->getStatus(), LumoProcessor::statusReady) << "port 19610 is taken on this machine";
         // Let the first pass send its roster while nobody listens.
-        settle();
+        waitForPasses();
     }
 
     void TearDown() override
@@ -73,10 +70,38 @@ protected:
         lumo.reset();
     }
 
-    static void advance (int ms)  { lumoTestClockMs.fetch_add (ms); }
+    static void advance (int ms)  { LinkTestClock::advance (ms); }
 
-    // Long enough for the link thread to make several passes.
-    static void settle()  { std::this_thread::sleep_for (std::chrono::milliseconds (40)); }
+    // Waits until the link thread has made `count` whole passes from now: it has then read that
+    // many of the datagrams sent before (one a pass), sent their replies, and checked its peers at
+    // the clock as it stands.
+    void waitForPasses (int count = 1) const
+    {
+        // The pass under way may have begun before the last send or clock move: it does not count.
+        const int start = lumo->getLinkPassCount();
+        EXPECT_TRUE (eventually ([&] { return lumo->getLinkPassCount() >= start + count + 1; }, 10000));
+    }
+
+    // Forgets what reached the peer so far, including whatever the pass under way sends.
+    void skipArrived (FakeLinkPeer& peer) const
+    {
+        waitForPasses();
+        EXPECT_TRUE (peer.collectDelivered());
+        peer.drain (0);
+    }
+
+    // Nothing of the given type (any, for -1) reached the peer for what was sent to the coordinator
+    // before: once the link thread has handled those datagrams its replies have been delivered.
+    // `passes`: the number of datagrams sent since the last wait, and at least one.
+    bool nothingArrives (FakeLinkPeer& peer, int type = -1, int passes = 1) const
+    {
+        waitForPasses (passes);
+        EXPECT_TRUE (peer.collectDelivered());
+        for (const auto& d : peer.drain (0))
+            if (type < 0 || (d.size() >= 5 && d[4] == type))
+                return false;
+        return true;
+    }
 
     bool diagnosticsContain (const juce::String& text) const  { return lumo->getDiagnosticsText().contains (text); }
 

@@ -8,12 +8,12 @@ TEST_F (LumoLiveness, RemovedReceiverTimesOutAfter1500msAndIsReleased)
 {
     FakeLinkPeer peer (19612);
     registerReceiver (peer, 0x5A);
-    settle();
+    waitForPasses();
     EXPECT_EQ (lumo->getActiveReceiverCount(), 1);
     peer.close();
 
     advance (1500);   // exactly 1500 ms of silence: still active
-    settle();
+    waitForPasses();
     EXPECT_EQ (lumo->getActiveReceiverCount(), 1);
     EXPECT_FALSE (diagnosticsContain ("timeout"));
 
@@ -23,7 +23,7 @@ TEST_F (LumoLiveness, RemovedReceiverTimesOutAfter1500msAndIsReleased)
     EXPECT_EQ (eventCount ("PEXA  1          UNRESPONSIVE"), 0);   // its port was free already
 
     // Freed at the next reclaim tick (the last one was 1 ms ago).
-    settle();
+    waitForPasses();
     EXPECT_FALSE (diagnosticsContain ("reclaimed"));
     advance (499);
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA reclaimed: port 19612 seq=1 uuid=5a"); }));
@@ -48,7 +48,7 @@ TEST_F (LumoLiveness, ReceiverThatNeverConfirmedIsUnused)
     // Silent with its port held, but never confirmed: no UNRESPONSIVE row.
     advance (1501);
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA timeout: uuid=5b"); }));
-    settle();
+    waitForPasses();
     EXPECT_EQ (eventTexts().size(), 1);
 
     peer.close();
@@ -66,7 +66,7 @@ TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
 
     advance (1000);
     other.receiverHello (0x5D);   // keeps the other one active
-    settle();
+    waitForPasses();
     advance (501);
     // The row is written before the pass publishes its counts.
     ASSERT_TRUE (eventually ([&] { return eventCount ("PEXA  1          UNRESPONSIVE") == 1; }));
@@ -74,15 +74,15 @@ TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
     EXPECT_FALSE (diagnosticsContain ("reclaimed"));
 
     // Inactive receivers stay in the roster, marked inactive, but get none.
-    other.drain (50);
-    peer.drain (50);
+    skipArrived (other);
+    skipArrived (peer);
     advance (500);
     Roster roster;
     ASSERT_TRUE (receiveOwnRoster (other, roster, replyWaitMs));
     ASSERT_EQ (roster.receivers.size(), 2u);
     EXPECT_FALSE (roster.receivers[0].active);
     EXPECT_TRUE (roster.receivers[1].active);
-    EXPECT_TRUE (rosterBytes (peer, silenceWaitMs).empty());
+    EXPECT_TRUE (nothingArrives (peer, rosterType, 1));
 
     // Its next hello makes it active again without any row.
     const int rows = eventTexts().size();
@@ -95,7 +95,7 @@ TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
     ASSERT_TRUE (eventually ([&] { return eventCount ("PEXA  1          UNRESPONSIVE") == 2; }));
     peer.close();
     advance (499);
-    settle();
+    waitForPasses();
     EXPECT_FALSE (diagnosticsContain ("reclaimed"));
     advance (1);
     ASSERT_TRUE (eventually ([&] { return eventCount ("PEXA  1          RELEASED") == 1; }));
@@ -110,13 +110,13 @@ TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
 
     advance (1000);
     recv.receiverHello (0x51);
-    settle();
+    waitForPasses();
     advance (501);
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("KOVO timeout: uuid=a1 seq=1 port=19648"); }));
     EXPECT_TRUE (eventually ([&] { return eventCount ("KOVO  A          UNRESPONSIVE") == 1; }));
     EXPECT_TRUE (eventually ([&] { return lumo->getActiveGeneratorCount() == 0; }));
 
-    recv.drain (50);
+    skipArrived (recv);
     advance (500);
     Roster roster;
     ASSERT_TRUE (receiveOwnRoster (recv, roster, replyWaitMs));
@@ -128,7 +128,7 @@ TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
     const int rows = eventTexts().size();
     gen.generatorHello (0xA1);
     ASSERT_TRUE (eventually ([&] { return lumo->getActiveGeneratorCount() == 1; }));
-    EXPECT_TRUE (gen.receiveType (generatorAssignmentType, silenceWaitMs).empty());
+    EXPECT_TRUE (nothingArrives (gen, generatorAssignmentType, 1));
     EXPECT_EQ (eventTexts().size(), rows);
     const auto snapshot = lumo->makePatchbaySnapshot();
     ASSERT_EQ (snapshot.cables.size(), 1u);
@@ -147,7 +147,7 @@ TEST_F (LumoLiveness, FreedGeneratorRecordKeepsItsPortForTheNextOne)
     advance (1000);
     gens[0]->generatorHello (0xB0);
     gens[1]->generatorHello (0xB1);
-    settle();
+    waitForPasses (2);
     advance (501);
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("KOVO reclaimed: port 19650 seq=3 uuid=b2"); }));
     EXPECT_EQ (eventCount ("KOVO  C          RELEASED"), 1);
@@ -178,7 +178,7 @@ TEST_F (LumoLiveness, FreeingAReceiverArmsThePoolWarningAgain)
     advance (1000);
     for (int i = 1; i < 36; ++i)
         peers[(size_t) i]->receiverHello (0x3000 + (std::uint32_t) i);
-    settle();
+    waitForPasses (35);
     advance (501);
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("PEXA reclaimed: port 19612 seq=1 uuid=3000"); }));
 
@@ -205,7 +205,7 @@ TEST_F (LumoLiveness, FreeingAGeneratorArmsThePoolWarningAgain)
     advance (1000);
     for (int i = 0; i < 5; ++i)
         gens[(size_t) i]->generatorHello (0x600 + (std::uint32_t) i);
-    settle();
+    waitForPasses (5);
     advance (501);
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("KOVO reclaimed: port 19653 seq=6 uuid=605"); }));
 

@@ -64,9 +64,7 @@ TEST_F (LumoRegistry, SecondHelloConfirmsOnceAndLaterHellosAreQuiet)
     ASSERT_FALSE (peer.receiveType (receiverAssignmentType, replyWaitMs).empty());
     for (int i = 0; i < 3; ++i)
         peer.receiverHello (0xB1);
-    EXPECT_TRUE (peer.drain (silenceWaitMs).empty());   // a hello from the assigned port needs no reply
-    EXPECT_TRUE (eventually ([&] { return eventCount ("PEXA  1          REGISTERED") == 1; }));
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    EXPECT_TRUE (nothingArrives (peer, -1, 3));   // a hello from the assigned port needs no reply
     EXPECT_EQ (eventCount ("PEXA  1          REGISTERED"), 1);
     EXPECT_EQ (diagnosticsCount ("re-assignment"), 0);
 }
@@ -168,7 +166,7 @@ TEST_P (LumoRegistryKinds, HelloFromAStrangePortOfAnActivePeerIsAConflict)
 
     // The record is unchanged: the owner's hello from its port is still a plain refresh.
     hello (owner, id);
-    EXPECT_TRUE (owner.drain (silenceWaitMs).empty());
+    EXPECT_TRUE (nothingArrives (owner));
 
     // Once the owner is silent (inactive, its port still held), the same hello refreshes the
     // record and is told its assigned port.
@@ -201,7 +199,7 @@ TEST_P (LumoRegistryKinds, PeerStillOnItsFirstPortIsToldAgainUntilItMoves)
     first.close();
     FakeLinkPeer moved (c.assignedPort);
     hello (moved, id);
-    EXPECT_TRUE (moved.drain (silenceWaitMs).empty());
+    EXPECT_TRUE (nothingArrives (moved));
     EXPECT_EQ (diagnosticsCount ("re-assignment"), 2);
     EXPECT_EQ (eventCount (LumoProcessor::formatEventRow (c.kind, c.generator ? "A" : "1", "REGISTERED")), 1);
 }

@@ -56,7 +56,7 @@ TEST_F (LumoRestoreLive, LivePeersAreRenumberedToTheSavedNumbers)
     EXPECT_EQ (roster.receivers[1].seq, 2);
 
     // No assignment is sent for a renumbering.
-    EXPECT_TRUE (moved.receiveType (receiverAssignmentType, silenceWaitMs).empty());
+    EXPECT_TRUE (nothingArrives (moved, receiverAssignmentType, 1));
 }
 
 TEST_F (LumoRestoreLive, RestoredNumbersAndBindingsWaitForTheirPeers)

@@ -51,7 +51,7 @@ protected:
 TEST_F (LumoRouting, FirstRoutingBindsSlotsLogsRowsAndBroadcastsAtOnce)
 {
     colours (genA, { colourBD, colourSN, 0, 0, 0, 0 });
-    r3.drain (50);
+    skipArrived (r3);
     const int rowsBefore = eventTexts().size();
 
     route (genA, { recv3, 0, 0x99, 0, 0, 0 }, { recv3, recv3, 0, 0, 0, 0 });
@@ -117,19 +117,19 @@ TEST_F (LumoRouting, FirstRoutingBindsSlotsLogsRowsAndBroadcastsAtOnce)
 
 TEST_F (LumoRouting, RosterGoesOutEveryFiveHundredMilliseconds)
 {
-    r1.drain (50);
+    skipArrived (r1);
     advance (499);
-    EXPECT_TRUE (rosterBytes (r1, silenceWaitMs).empty());
+    EXPECT_TRUE (nothingArrives (r1, rosterType, 1));
     advance (1);
     EXPECT_FALSE (rosterBytes (r1, replyWaitMs).empty());
-    EXPECT_TRUE (rosterBytes (r1, silenceWaitMs).empty());
+    EXPECT_TRUE (nothingArrives (r1, rosterType, 1));
 }
 
 TEST_F (LumoRouting, ChangedLaneIsDisconnectedThenConnectedElsewhere)
 {
     route (genA, { recv1, 0, 0, 0, 0, 0 }, {});
     const int rowsBefore = eventTexts().size();
-    r1.drain (50);
+    skipArrived (r1);
 
     route (genA, { recv2, 0, 0, 0, 0, 0 }, {});
     EXPECT_EQ (rowsSince (rowsBefore), juce::StringArray ({ "KOVO  A:HAR:BD   DISCONNECTED  PEXA  1",
@@ -146,7 +146,7 @@ TEST_F (LumoRouting, ReceiverWithSixTakenSlotsRefusesTheNextChannel)
 {
     addGeneratorB();
     route (genA, { recv1, recv1, recv1, recv1, recv1, recv1 }, {});
-    r1.drain (50);
+    skipArrived (r1);
     route (genB, { recv1, 0, 0, 0, 0, 0 }, {});
     EXPECT_TRUE (diagnosticsContain ("KOVO routing: uuid=b0000002 h0->full h1->none"));
 
@@ -165,7 +165,7 @@ TEST_F (LumoRouting, ConnectionsAreSortedAndAtMostTwelveGoIntoAnEntry)
 {
     addGeneratorB();
     route (genB, {}, { 0, recv2, 0, 0, 0, 0 });
-    r2.drain (50);
+    skipArrived (r2);
     route (genA, { 0, 0, recv2, 0, 0, 0 }, { recv2, 0, 0, 0, 0, 0 });
 
     auto roster = nextRoster (r2);
@@ -182,7 +182,7 @@ TEST_F (LumoRouting, ConnectionsAreSortedAndAtMostTwelveGoIntoAnEntry)
     const Lanes all1 { recv1, recv1, recv1, recv1, recv1, recv1 };
     route (genB, all1, all1);
     route (genA, all1, all1);
-    r1.drain (50);
+    skipArrived (r1);
     advance (500);
     roster = nextRoster (r1);
     const auto* e = entryFor (roster, recv1);
@@ -255,10 +255,10 @@ TEST_F (LumoRouting, GeneratorWithoutANumberBindsSlotsButIsNeverAConnection)
     EXPECT_EQ (rowsSince (rowsBefore), juce::StringArray ({ "KOVO  ?          REGISTERED" }));
     route (0x0E, { recv2, 0, 0, 0, 0, 0 }, {});
     nameless.generatorHello (0x0E);
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    waitForPasses();
     EXPECT_EQ (eventTexts().size(), rowsBefore + 1);
 
-    r2.drain (50);
+    skipArrived (r2);
     advance (500);
     const auto roster = nextRoster (r2);
     ASSERT_NE (entryFor (roster, recv2), nullptr);
@@ -277,21 +277,21 @@ TEST_F (LumoRouting, TablesForUnregisteredIdsAreBounded)
         sender.sendToCoordinator (routingMessage (0x7000 + i, { recv1, 0, 0, 0, 0, 0 }, {}));
         colours (0x7000 + i, { 1, 1, 1, 1, 1, 1 });
     }
-    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    waitForPasses (40);
     EXPECT_EQ (diagnosticsCount ("KOVO routing: uuid=70"), LumoProcessor::maxUnregisteredEntries);
 
     // So an unregistered id's colours are dropped now, but a registered generator's are kept.
     colours (genB, { colourBD, 0, 0, 0, 0, 0 });
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    waitForPasses();
     addGeneratorB();
-    r3.drain (100);
+    skipArrived (r3);
     route (genB, { recv3, 0, 0, 0, 0, 0 }, {});
     auto roster = nextRoster (r3);
     ASSERT_EQ (entryFor (roster, recv3)->connections.size(), 1u);
     EXPECT_EQ (entryFor (roster, recv3)->connections[0].colour, 0u);
 
     colours (genB, { colourSN, 0, 0, 0, 0, 0 });
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    waitForPasses();
     advance (500);
     roster = nextRoster (r3);
     EXPECT_EQ (entryFor (roster, recv3)->connections[0].colour, colourSN);
@@ -315,7 +315,7 @@ TEST_F (LumoRouting, QueuedRowsOfAnUnconfirmedGeneratorAreBounded)
     const int rowsBefore = eventTexts().size();
     confirm ([&] { c.generatorHello (0xC4); });
     ASSERT_TRUE (eventually ([&] { return eventTexts().size() >= rowsBefore + 1 + 2 * LumoProcessor::maxPendingEventsPerGenerator; }));
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    waitForPasses();
     const auto rows = rowsSince (rowsBefore);
     EXPECT_EQ (rows.size(), 1 + 2 * LumoProcessor::maxPendingEventsPerGenerator);
     // The newest changes are the ones kept: the last move went back to receiver 1.

@@ -49,7 +49,7 @@ TEST (LumoStartup, ShutdownEndsTheThreadAtOnceAndFreesThePort)
     auto lumo = std::make_unique<LumoProcessor>();
     lumo->prepareToPlay (48000.0, 512);
     ASSERT_EQ (lumo->getStatus(), LumoProcessor::statusReady);
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    ASSERT_TRUE (eventually ([&] { return lumo->getLinkPassCount() > 0; }));   // the thread is in its loop
 
     const auto start = std::chrono::steady_clock::now();
     lumo.reset();
@@ -79,8 +79,10 @@ TEST_P (LumoDatagramChecks, OnlyWellFormedHellosAreAnswered)
     const std::uint32_t id = 0x5150A0;
     peer.sendToCoordinator (c.make (id, peer.port()));
 
-    const auto reply = peer.receiveType (receiverAssignmentType, c.answered ? replyWaitMs : silenceWaitMs);
-    EXPECT_EQ (! reply.empty(), c.answered);
+    if (c.answered)
+        EXPECT_FALSE (peer.receiveType (receiverAssignmentType, replyWaitMs).empty());
+    else
+        EXPECT_TRUE (nothingArrives (peer, receiverAssignmentType));
     EXPECT_EQ (diagnosticsContain ("PEXA registered: uuid=5150a0 "), c.answered);
 }
 
@@ -121,8 +123,8 @@ TEST_F (LumoLinkTest, HelloWithIdZeroIsDropped)
     FakeLinkPeer receiver (LinkPorts::receiverInitialFirst), generator (LinkPorts::generatorInitialFirst);
     receiver.receiverHello (0);
     generator.generatorHello (0);
-    EXPECT_TRUE (receiver.receiveType (receiverAssignmentType, silenceWaitMs).empty());
-    EXPECT_TRUE (generator.receiveType (generatorAssignmentType, silenceWaitMs).empty());
+    EXPECT_TRUE (nothingArrives (receiver, receiverAssignmentType, 2));
+    EXPECT_TRUE (nothingArrives (generator, generatorAssignmentType, 1));
 
     // The pools are untouched: the next receiver still gets the first port and number.
     const auto reply = registerReceiver (receiver, 0x77);
@@ -139,7 +141,7 @@ TEST_F (LumoLinkTest, DatagramsFromAnotherAddressAreDropped)
         GTEST_SKIP() << "127.0.0.2 cannot be bound on this machine";
 
     foreign.receiverHello (0xF0F0);
-    std::this_thread::sleep_for (std::chrono::milliseconds (silenceWaitMs));
+    waitForPasses();
     EXPECT_FALSE (diagnosticsContain ("f0f0"));
 }
 } // namespace

@@ -3,7 +3,9 @@
 #include "generator/processor/UdpMidiSender.h"
 #include "link/LinkBytes.h"
 #include "link/LinkSocket.h"
+#include "support/Eventually.h"
 #include "support/FakeLinkPeer.h"
+#include "support/LinkTestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -65,19 +67,28 @@ namespace
         return r;
     }
 
-    // A sender whose thread runs, with a fake coordinator listening on 19610.
+    enum class Clock { monotonic, byHand };
+
+    // A sender whose thread runs, with a fake coordinator listening on 19610; on a clock of the
+    // test's own when asked (LinkTestClock), which moves only when the test moves it.
     struct Link
     {
         FakeLinkPeer coordinator { 19610 };
         std::unique_ptr<UdpMidiSender> sender;
 
-        explicit Link (std::uint32_t restoredId = 0)
+        explicit Link (std::uint32_t restoredId = 0, Clock clock = Clock::monotonic)
         {
             EXPECT_TRUE (coordinator.isBound());
             sender = std::make_unique<UdpMidiSender>();
 
             if (restoredId != 0)
                 sender->restoreInstanceId (restoredId);
+
+            if (clock == Clock::byHand)
+            {
+                LinkTestClock::reset();
+                sender->setClock (&LinkTestClock::read);
+            }
 
             coordinator.onlyFrom = sender->instanceId.load();
 
@@ -100,34 +111,31 @@ namespace
             coordinator.reply (portOf (hellos.back()), bytes);
         }
 
-        bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+        // Waits until the thread has made `count` whole passes from now: it has then read every
+        // datagram sent to it before, acted on its clock as it stands, and sent the notes queued before.
+        void waitForPasses (int count = 1)
         {
-            const auto end = FakeLinkPeer::nowMs() + timeoutMs;
-            while (FakeLinkPeer::nowMs() < end)
-            {
-                if (condition())
-                    return true;
-                juce::Thread::sleep (2);
-            }
-            return condition();
+            // The pass under way may have begun before: it does not count.
+            const int start = sender->getLinkPassCount();
+            EXPECT_TRUE (eventually ([&] { return sender->getLinkPassCount() >= start + count + 1; }, 10000));
         }
 
-        // Sends a roster and waits until the sender has applied it.
+        // Sends a roster and waits until the sender has handled it.
         void roster (const Roster& r)
         {
-            const auto before = sender->getLinkStatus();
             coordinator.reply (sender->assignedPort.load() != 0 ? sender->assignedPort.load() : sender->initialPort,
                               rosterBytes (r));
-            EXPECT_TRUE (waitUntil ([&] { auto s = sender->getLinkStatus(); return s.coordinatorId == r.coordinatorId
-                                                                        && s.receivers == r.receivers; }));
-            juce::Thread::sleep (20);   // the rest of the roster's handling follows the snapshot
+            waitForPasses();
+            const auto s = sender->getLinkStatus();
+            EXPECT_EQ (s.coordinatorId, r.coordinatorId);
+            EXPECT_EQ (s.receivers, r.receivers);
         }
     };
 }
 
 TEST (LinkSender, HellosArePacedAndCarryTheBoundPort)
 {
-    Link link (0x1A2B3C4D);
+    Link link (0x1A2B3C4D, Clock::byHand);
     const int port = link.sender->initialPort;
     ASSERT_TRUE (LinkPorts::isGeneratorInitialPort (port));
 
@@ -135,11 +143,18 @@ TEST (LinkSender, HellosArePacedAndCarryTheBoundPort)
     link.sender->restoreInstanceId (0);
     EXPECT_EQ (link.id(), 0x1A2B3C4Du);
 
-    juce::Thread::sleep (1700);
+    // The first pass says hello; each next one 500 ms later on the link's clock, not before.
+    ASSERT_TRUE (link.coordinator.waitForCount (helloType, 1));
+    for (size_t i = 1; i < 4; ++i)
+    {
+        LinkTestClock::advance (499);
+        link.waitForPasses();
+        ASSERT_TRUE (link.coordinator.collectDelivered());
+        EXPECT_EQ (link.coordinator.ofType (helloType).size(), i) << "a hello 499 ms after the last";
+        LinkTestClock::advance (1);
+        ASSERT_TRUE (link.coordinator.waitForCount (helloType, i + 1));
+    }
     const auto hellos = link.coordinator.ofType (helloType);
-
-    ASSERT_GE (hellos.size(), 2u);
-    EXPECT_LE (hellos.size(), 5u);
     EXPECT_EQ (hellos.front().bytes, vecOf (GeneratorHello::build (0x1A2B3C4D, port, 0)));
 
     if (port == 19690)
@@ -148,14 +163,7 @@ TEST (LinkSender, HellosArePacedAndCarryTheBoundPort)
     }
 
     for (size_t i = 0; i < hellos.size(); ++i)
-    {
         EXPECT_EQ (hellos[i].fromPort, port) << i;
-
-        if (i > 0)
-        {
-            EXPECT_GE (hellos[i].atMs - hellos[i - 1].atMs, 450.0) << i;
-        }
-    }
 
     EXPECT_EQ (link.coordinator.ofType (routingType).size(), 0u);
 }
@@ -187,11 +195,11 @@ TEST (LinkSender, AssignmentsPoolExhaustionAndTheSocketMove)
     for (const auto& s : steps)
     {
         link.reply (s.reply);
-        juce::Thread::sleep (50);
+        link.waitForPasses();
         EXPECT_EQ (link.sender->poolExhausted.load(), s.poolExhausted) << s.name;
 
         link.coordinator.clear();
-        ASSERT_TRUE (link.coordinator.waitForCount (helloType, 1, 1500)) << s.name;
+        ASSERT_TRUE (link.coordinator.waitForCount (helloType, 1)) << s.name;
         const auto hello = link.coordinator.ofType (helloType).front();
         EXPECT_EQ (hello.bytes[11], s.seq) << s.name;
         EXPECT_EQ (portOf (hello), s.port) << s.name;
@@ -213,12 +221,13 @@ TEST (LinkSender, IdConflictDrawsANewId)
     Link link (0x1A2B3C4D);
 
     link.reply (IdConflict::build (0x0BADF00D));
-    juce::Thread::sleep (50);
+    link.waitForPasses();
     EXPECT_EQ (link.id(), 0x1A2B3C4Du);
     EXPECT_FALSE (link.sender->idReRolled.load());
 
     link.reply (IdConflict::build (0x1A2B3C4D));
-    ASSERT_TRUE (link.waitUntil ([&] { return link.sender->idReRolled.load(); }));
+    link.waitForPasses();
+    ASSERT_TRUE (link.sender->idReRolled.load());
     const auto fresh = link.id();
     EXPECT_NE (fresh, 0x1A2B3C4Du);
     EXPECT_NE (fresh, 0u);
@@ -229,7 +238,7 @@ TEST (LinkSender, IdConflictDrawsANewId)
     EXPECT_EQ (link.id(), fresh);
 
     link.coordinator.clear();
-    ASSERT_TRUE (link.coordinator.waitForCount (helloType, 1, 1500));
+    ASSERT_TRUE (link.coordinator.waitForCount (helloType, 1));
     EXPECT_EQ (idOf (link.coordinator.ofType (helloType).front()), fresh);
 }
 
@@ -271,7 +280,7 @@ TEST (LinkSender, RosterDecodedIntoStatusAndBadRostersCounted)
     {
         const int before = link.sender->getInvalidRosterCount();
         link.coordinator.reply (link.sender->initialPort, c.bytes);
-        juce::Thread::sleep (60);
+        link.waitForPasses();
         EXPECT_EQ (link.sender->getInvalidRosterCount() - before, c.counted) << c.name;
         EXPECT_EQ (link.sender->getLinkStatus().receivers, r.receivers) << c.name;
     }
@@ -309,8 +318,8 @@ TEST (LinkSender, NotesGoToTheRoutedReceiversPort)
     link.sender->queueNoteOff (0, 60, 0, 255);
     link.sender->queueNoteOff (0, 62, 1, 255);             // no slot: sent with slot 255
 
-    ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return d.size() >= 5; }));
-    juce::Thread::sleep (50);
+    link.waitForPasses();
+    ASSERT_TRUE (receiver.collectDelivered());
     const auto got = receiver.received();
     ASSERT_EQ (got.size(), 5u);
 
@@ -337,8 +346,8 @@ TEST (LinkSender, InactiveReceiverGetsNoteOffsOnly)
 
     link.sender->queueNoteOn (0, 60, 100, 0, 255, 250);
     link.sender->queueNoteOff (0, 60, 0, 255);
-    ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return ! d.empty(); }));
-    juce::Thread::sleep (50);
+    link.waitForPasses();
+    ASSERT_TRUE (receiver.collectDelivered());
 
     const auto got = receiver.received();
     ASSERT_EQ (got.size(), 1u);
@@ -347,7 +356,7 @@ TEST (LinkSender, InactiveReceiverGetsNoteOffsOnly)
 
 TEST (LinkSender, RoutingResentOnMismatchAndOnActiveCountChange)
 {
-    Link link;
+    Link link (0, Clock::byHand);
     const auto id = link.id();
     link.sender->setReceiverRouting ({ -1, -1, -1, -1, -1, -1 }, { 0, -1, -1, -1, -1, -1 });
     ASSERT_TRUE (link.coordinator.waitForCount (routingType, 1));
@@ -358,9 +367,14 @@ TEST (LinkSender, RoutingResentOnMismatchAndOnActiveCountChange)
     auto twoReceivers = noSlot;
     twoReceivers.receivers.push_back (receiverEntry (0xAA02, 2, 19613, true, 0, {}));
 
-    auto routingCount = [&] { juce::Thread::sleep (40); return (int) link.coordinator.ofType (routingType).size(); };
+    auto routingCount = [&]
+    {
+        link.waitForPasses();
+        EXPECT_TRUE (link.coordinator.collectDelivered());
+        return (int) link.coordinator.ofType (routingType).size();
+    };
 
-    struct Step { const char* name; const Roster* roster; int sleepBeforeMs; int routings; };
+    struct Step { const char* name; const Roster* roster; int clockBeforeMs; int routings; };
     const Step steps[] = {
         { "first roster re-sends", &noSlot, 0, 2 },
         { "second mismatching roster re-sends", &noSlot, 0, 3 },
@@ -375,8 +389,7 @@ TEST (LinkSender, RoutingResentOnMismatchAndOnActiveCountChange)
 
     for (const auto& s : steps)
     {
-        if (s.sleepBeforeMs > 0)
-            juce::Thread::sleep (s.sleepBeforeMs);
+        LinkTestClock::advance (s.clockBeforeMs);
 
         link.coordinator.reply (link.sender->initialPort, rosterBytes (*s.roster));
         EXPECT_EQ (routingCount(), s.routings) << s.name;
@@ -386,7 +399,7 @@ TEST (LinkSender, RoutingResentOnMismatchAndOnActiveCountChange)
 TEST (LinkSender, LostCoordinatorRule)
 {
     FakeLinkPeer receiver (19612);
-    Link link;
+    Link link (0, Clock::byHand);
     const auto id = link.id();
     link.sender->setChannelColours ({ 1, 2, 3, 4, 5, 6 });
     link.sender->setReceiverRouting ({ -1, -1, -1, -1, -1, -1 }, { 0, -1, -1, -1, -1, -1 });
@@ -395,11 +408,14 @@ TEST (LinkSender, LostCoordinatorRule)
     link.roster (r);
     ASSERT_TRUE (link.coordinator.waitForCount (coloursType, 1));
 
-    // Still linked just before the limit.
-    juce::Thread::sleep (9000);
+    // Still linked 10 s after the last roster, lost once more has passed.
+    LinkTestClock::advance (10000);
+    link.waitForPasses();
     EXPECT_TRUE (link.sender->coordinatorSeen.load());
 
-    ASSERT_TRUE (link.waitUntil ([&] { return ! link.sender->coordinatorSeen.load(); }, 2500));
+    LinkTestClock::advance (1);
+    link.waitForPasses();
+    ASSERT_FALSE (link.sender->coordinatorSeen.load());
     const auto status = link.sender->getLinkStatus();
     EXPECT_EQ (status.coordinatorId, 0u);
     EXPECT_TRUE (status.receivers.empty());
@@ -408,8 +424,8 @@ TEST (LinkSender, LostCoordinatorRule)
     // Note ons stop; note offs still reach the last known port, with no slot.
     link.sender->queueNoteOn (0, 60, 100, 0, 255, 250);
     link.sender->queueNoteOff (0, 60, 0, 255);
-    ASSERT_TRUE (receiver.waitFor ([] (const Datagrams& d) { return ! d.empty(); }));
-    juce::Thread::sleep (50);
+    link.waitForPasses();
+    ASSERT_TRUE (receiver.collectDelivered());
     ASSERT_EQ (receiver.received().size(), 1u);
     EXPECT_EQ (receiver.received()[0].bytes, hex ("51 5A 05 01 04 3C 00 FF FF 00"));
 
@@ -447,7 +463,8 @@ TEST (LinkSender, DropTestVariableDropsOnlyNoteOffs)
         ASSERT_TRUE (receiver.waitForCount (noteOnType, (size_t) ((r + 1) * perRound)));
     }
 
-    juce::Thread::sleep (100);
+    link.waitForPasses();
+    ASSERT_TRUE (receiver.collectDelivered());
     const auto ons = (int) receiver.ofType (noteOnType).size();
     const auto offs = (int) receiver.ofType (noteOffType).size();
     EXPECT_EQ (ons, rounds * perRound);
@@ -455,27 +472,36 @@ TEST (LinkSender, DropTestVariableDropsOnlyNoteOffs)
     const double dropped = 1.0 - offs / (double) (rounds * perRound);
     EXPECT_GT (dropped, 0.2);
     EXPECT_LT (dropped, 0.4);
+    EXPECT_EQ (link.sender->getDroppedNoteOffCount(), rounds * perRound - offs) << "the sender counts what it drops";
 
     UdpMidiSender unset;   // variable gone: nothing dropped
     EXPECT_EQ (unset.getDropPercentage(), 0);
+
+    // Read by the switches' own parser.
+    for (const auto& [text, percent] : { std::pair<const char*, int> { "+30", 30 }, { "150", 100 }, { " 12abc", 12 }, { "abc", 0 } })
+    {
+        ::setenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT", text, 1);
+        UdpMidiSender sender;
+        EXPECT_EQ (sender.getDropPercentage(), percent) << text;
+    }
+    ::unsetenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT");
 }
 
 TEST (LinkSender, QueueHoldsAtMost511Events)
 {
     FakeLinkPeer receiver (19612);
-    FakeLinkPeer coordinator (19610);
-    UdpMidiSender sender;
-    const auto id = sender.instanceId.load();
+    Link link;
+    auto& sender = *link.sender;
+    const auto id = link.id();
+    link.roster (rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 0, 0 } }) }, id));
 
-    // The roster waits in the socket until the thread's first pass; the notes are queued first.
-    coordinator.reply (sender.initialPort, rosterBytes (rosterWith ({ receiverEntry (receiverId, 1, 19612, true, id, { { 0, 0 } }) }, id)));
-    juce::Thread::sleep (50);
-
+    // Queued while the thread stands still, then sent by its next pass.
+    sender.stopThread (2000);
     for (int i = 0; i < 512; ++i)
         sender.queueNoteOn (0, (std::uint8_t) (i % 128), (std::uint8_t) (1 + i / 128), 0, 255, 10);
-
     sender.startThread();
-    receiver.waitFor ([] (const Datagrams& d) { return d.size() >= 512; }, 2000);
+    link.waitForPasses();
+    ASSERT_TRUE (receiver.collectDelivered());
 
     const auto got = receiver.received();
     ASSERT_EQ (got.size(), 511u);
@@ -494,12 +520,16 @@ TEST (LinkSender, WithoutAFreePortNoHellosButRoutingStillGoesOut)
         bindLoopbackSocket (*held.back(), port);
     }
 
-    Link link;
+    Link link (0, Clock::byHand);
     EXPECT_EQ (link.sender->initialPort, 0);
 
     link.sender->setReceiverRouting ({ -1, -1, -1, -1, -1, -1 }, { -1, -1, -1, -1, -1, -1 });
     EXPECT_TRUE (link.coordinator.waitForCount (routingType, 1));
-    juce::Thread::sleep (700);
+    // Hellos would be due at the first pass and again 500 ms later.
+    link.waitForPasses();
+    LinkTestClock::advance (500);
+    link.waitForPasses();
+    ASSERT_TRUE (link.coordinator.collectDelivered());
     EXPECT_EQ (link.coordinator.ofType (helloType).size(), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include "link/LinkBytes.h"
 #include "link/LinkMessages.h"
 #include "link/Roster.h"
+#include "support/Eventually.h"
 #include "support/FakeLinkPeer.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,14 @@ struct PluginGenerator
 
     std::uint32_t id() const { return processor->getLinkSender()->instanceId.load(); }
 
+    // Waits until the link thread has made a whole pass from now: everything queued before is sent.
+    void waitForLinkPass() const
+    {
+        const auto* sender = processor->getLinkSender();
+        const int start = sender->getLinkPassCount();
+        EXPECT_TRUE (eventually ([&] { return sender->getLinkPassCount() >= start + 2; }, 10000));
+    }
+
     PlayHead head;
     std::unique_ptr<TessarinKovoProcessor> processor;
 };
@@ -99,17 +108,14 @@ TEST (ProcessorLink, RoutedDrumHitsReachTheReceiverWithTheirKitLength)
     EXPECT_FALSE (gen.processor->isLinkThreadStarted());
     gen.head.playing = false;
     gen.block();
-    gen.pump (50);
-    EXPECT_TRUE (gen.processor->isLinkThreadStarted());
+    EXPECT_TRUE (eventually ([&] { gen.pump (5); return gen.processor->isLinkThreadStarted(); }));
     ASSERT_TRUE (coordinator.waitForCount (helloType, 1));
 
     auto* sender = gen.processor->getLinkSender();
     gen.processor->setDrumReceiverRoute (0, 3); // BD to receiver 3 (index 2); SN stays at 0
     const auto port = sender->initialPort;
     coordinator.reply (port, rosterBytes (gen.id()));
-    const auto until = FakeLinkPeer::nowMs() + 3000;
-    while (sender->getLinkStatus().receivers.empty() && FakeLinkPeer::nowMs() < until)
-        juce::Thread::sleep (2);
+    gen.waitForLinkPass();
     ASSERT_EQ (sender->getLinkStatus().receivers.size(), 1u);
 
     gen.head.playing = true;
@@ -118,7 +124,8 @@ TEST (ProcessorLink, RoutedDrumHitsReachTheReceiverWithTheirKitLength)
         hostBd += gen.block();
     gen.head.playing = false;
     gen.block();
-    juce::Thread::sleep (100);
+    gen.waitForLinkPass();
+    ASSERT_TRUE (receiver.collectDelivered());
 
     int bdOns = 0, bdOffs = 0;
     for (const auto& d : receiver.received())
@@ -146,7 +153,8 @@ TEST (ProcessorLink, RoutedDrumHitsReachTheReceiverWithTheirKitLength)
     gen.head.playing = true;
     for (int i = 0; i < 100; ++i)
         gen.block();
-    juce::Thread::sleep (100);
+    gen.waitForLinkPass();
+    ASSERT_TRUE (receiver.collectDelivered());
     EXPECT_EQ (receiver.ofType (noteOnType).size(), 0u);
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "receiver/ReceiverProcessor.h"
 #include "support/Eventually.h"
 #include "support/FakeLinkPeer.h"
+#include "support/LinkTestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,6 @@
 namespace receiver_link_test
 {
 using Bytes = std::vector<std::uint8_t>;
-
-// Frozen unless the test moves it, so every timing rule is exact.
-struct ManualClock
-{
-    static inline std::atomic<double> ms { 1.0e6 };
-    static double read() { return ms.load(); }
-    static void advance (double delta) { ms.store (ms.load() + delta); }
-};
 
 using Datagram = FakeLinkPeer::Datagram;
 
@@ -112,6 +105,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (coordinator.isBound()) << "port 19610 is taken; run link tests under the ports lock";
+        LinkTestClock::reset();
     }
 
     // The next datagram at the coordinator's port, which must be a hello from 127.0.0.1.
@@ -129,7 +123,7 @@ protected:
     // A receiver on the manual clock, prepared and past its first block, with its first hello read.
     std::unique_ptr<ReceiverProcessor> startReceiver (Datagram* firstHello = nullptr)
     {
-        auto p = std::make_unique<ReceiverProcessor> (&ManualClock::read);
+        auto p = std::make_unique<ReceiverProcessor> (&LinkTestClock::read);
         p->prepareToPlay (48000.0, 256);
         EXPECT_GT (p->getBoundPort(), 0);
         runBlock (*p);
@@ -145,7 +139,7 @@ protected:
     // runs at once, so the gap never counts as a host stall.
     std::optional<Datagram> tickHello (int timeoutMs = 1000)
     {
-        ManualClock::advance (ReceiverProcessor::helloPeriodMs);
+        LinkTestClock::advance (ReceiverProcessor::helloPeriodMs);
         if (started != nullptr)
             runBlock (*started);
         return coordinator.next (timeoutMs);

@@ -34,7 +34,7 @@ protected:
     // returns the MIDI of that block and the next.
     Midi after (double ms)
     {
-        ManualClock::advance (ms);
+        LinkTestClock::advance (ms);
         auto out = runBlock (*p);
         EXPECT_TRUE (sync (*p));
         EXPECT_TRUE (sync (*p));
@@ -202,7 +202,7 @@ TEST_F (ReceiverNotes, TheGuardWaitsForEveryHoldOfANote)
 {
     // Three ons and one off: two holds remain, timed from the latest on.
     EXPECT_EQ (play (NoteOn::build (60, 100, 0, 0, 0, 1000)).size(), 1u);
-    ManualClock::advance (100.0);
+    LinkTestClock::advance (100.0);
     runBlock (*p);
     EXPECT_EQ (play (NoteOn::build (60, 100, 0, 0, 0, 1000), NoteOn::build (60, 100, 0, 0, 0, 1000),
                      NoteOff::build (60, 0, 0, 0)).size(), 3u);
@@ -230,7 +230,7 @@ TEST_F (ReceiverNotes, TheGuardsOwnNoteOffIsLoggedWithoutARoute)
     play (NoteOn::build (72, 100, 3, 2, 4, 200));
     std::vector<ReceiverLogEntry> log;
     p->drainLog (log);
-    ManualClock::advance (301.0);
+    LinkTestClock::advance (301.0);
     runBlock (*p);
     ASSERT_TRUE (sync (*p, &log));
     ASSERT_EQ (log.size(), 1u);
@@ -269,7 +269,7 @@ TEST_F (ReceiverNotes, AStallWithQueuedNotesPanicsInsteadOfPlayingThemLate)
         send (NoteOn::build (50, 90, 0, 0, 0, 0));
         send (NoteOff::build (51, 0, 0, 0));
         ASSERT_TRUE (sync (*p));
-        ManualClock::advance (c.gapMs);
+        LinkTestClock::advance (c.gapMs);
         const auto out = withoutMarker (runBlock (*p));
         if (c.panics)
         {
@@ -287,7 +287,7 @@ TEST_F (ReceiverNotes, AStallWithQueuedNotesPanicsInsteadOfPlayingThemLate)
 
     // The same gap with nothing queued is no stall.
     const int panics = p->getPanicCount();
-    ManualClock::advance (1500.0);
+    LinkTestClock::advance (1500.0);
     EXPECT_TRUE (runBlock (*p).empty());
     EXPECT_EQ (p->getPanicCount(), panics);
 }
@@ -306,7 +306,7 @@ TEST_F (ReceiverNotes, PanicsOfOneBlockComeFirstInTheirOrder)
     ASSERT_TRUE (sync (*p));
 
     // One block sees the transport stop, a stall with queued notes and the lost coordinator.
-    ManualClock::advance (10001.0);
+    LinkTestClock::advance (10001.0);
     ASSERT_TRUE (eventually ([&] { return p->getLinkState() == ReceiverLinkState::unlinked; }));
     setPlaying (false, 31.0);
     Midi expected;

@@ -24,7 +24,7 @@ bool portIsFree (int port)
 
 TEST_F (ReceiverRegistration, HelloLeavesTheBoundPortAtTheFirstBlockAndEvery500Ms)
 {
-    ReceiverProcessor p (&ManualClock::read);
+    ReceiverProcessor p (&LinkTestClock::read);
     p.prepareToPlay (48000.0, 512);
     EXPECT_EQ (p.getBoundPort(), ReceiverProcessor::firstPort);
     EXPECT_EQ (p.getLinkState(), ReceiverLinkState::unlinked);
@@ -45,9 +45,9 @@ TEST_F (ReceiverRegistration, HelloLeavesTheBoundPortAtTheFirstBlockAndEvery500M
     EXPECT_EQ (hello->bytes, expected);
     EXPECT_EQ (hello->fromPort, ReceiverProcessor::firstPort);
 
-    ManualClock::advance (ReceiverProcessor::helloPeriodMs - 1.0);
+    LinkTestClock::advance (ReceiverProcessor::helloPeriodMs - 1.0);
     EXPECT_FALSE (coordinator.next (150).has_value());
-    ManualClock::advance (1.0);
+    LinkTestClock::advance (1.0);
     const auto second = nextHello();
     ASSERT_TRUE (second.has_value());
     EXPECT_EQ (second->bytes, expected);
@@ -55,7 +55,7 @@ TEST_F (ReceiverRegistration, HelloLeavesTheBoundPortAtTheFirstBlockAndEvery500M
 
 TEST_F (ReceiverRegistration, ASecondPrepareKeepsThePort)
 {
-    ReceiverProcessor p (&ManualClock::read);
+    ReceiverProcessor p (&LinkTestClock::read);
     p.prepareToPlay (48000.0, 512);
     const int port = p.getBoundPort();
     p.prepareToPlay (44100.0, 128);
@@ -70,7 +70,7 @@ TEST_F (ReceiverRegistration, ARestoredIdIsInPlaceBeforeTheFirstHello)
 {
     // Restored after the bind: the restore itself starts the link.
     {
-        ReceiverProcessor p (&ManualClock::read);
+        ReceiverProcessor p (&LinkTestClock::read);
         p.prepareToPlay (48000.0, 512);
         const auto block = stateWithId ("1a2b");
         p.setStateInformation (block.getData(), (int) block.getSize());
@@ -82,7 +82,7 @@ TEST_F (ReceiverRegistration, ARestoredIdIsInPlaceBeforeTheFirstHello)
     coordinator.drain (0);
 
     // Restored before the bind: the bind starts it.
-    ReceiverProcessor p (&ManualClock::read);
+    ReceiverProcessor p (&LinkTestClock::read);
     const auto block = stateWithId ("c0ffee");
     p.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_FALSE (p.isLinkThreadStarted());
@@ -95,7 +95,7 @@ TEST_F (ReceiverRegistration, ARestoredIdIsInPlaceBeforeTheFirstHello)
 
 TEST_F (ReceiverRegistration, TwoReceiversTakeTheFirstTwoFreePorts)
 {
-    ReceiverProcessor a (&ManualClock::read), b (&ManualClock::read);
+    ReceiverProcessor a (&LinkTestClock::read), b (&LinkTestClock::read);
     a.prepareToPlay (48000.0, 512);
     b.prepareToPlay (48000.0, 512);
     EXPECT_EQ (a.getBoundPort(), ReceiverProcessor::firstPort);
@@ -111,7 +111,7 @@ TEST_F (ReceiverRegistration, WithEveryPortTakenItWaitsForTheNextPrepare)
         ASSERT_TRUE (bindLoopbackSocket (*taken.back(), port)) << port;
     }
 
-    ReceiverProcessor p (&ManualClock::read);
+    ReceiverProcessor p (&LinkTestClock::read);
     p.prepareToPlay (48000.0, 512);
     EXPECT_EQ (p.getLinkState(), ReceiverLinkState::noPort);
     EXPECT_EQ (p.getBoundPort(), 0);
@@ -330,7 +330,7 @@ TEST_F (ReceiverRegistration, DestructionOfARunningReceiverTakesUnderOneSecond)
 
 TEST_F (ReceiverRegistration, DestructionBeforeTheLinkStartedIsClean)
 {
-    auto p = std::make_unique<ReceiverProcessor> (&ManualClock::read);
+    auto p = std::make_unique<ReceiverProcessor> (&LinkTestClock::read);
     p->prepareToPlay (48000.0, 512);
     ASSERT_TRUE (p->isLinkThreadRunning());
     ASSERT_FALSE (p->isLinkThreadStarted());

@@ -27,7 +27,7 @@ protected:
     // Moves the clock and runs a block at once, so the gap never counts as a host stall.
     void advance (double ms)
     {
-        ManualClock::advance (ms);
+        LinkTestClock::advance (ms);
         runBlock (*p);
     }
 
@@ -216,7 +216,7 @@ TEST_F (ReceiverRoster, ALostCoordinatorPanicsOnceAndARosterLinksAgain)
     EXPECT_TRUE (runBlock (*p).empty());
 
     head.seconds = 42.0;
-    ManualClock::advance (10001.0);
+    LinkTestClock::advance (10001.0);
     ASSERT_TRUE (eventually ([&] { return p->getLinkState() == ReceiverLinkState::unlinked; }));
     EXPECT_EQ (runBlock (*p), panicMidi);
     EXPECT_EQ (p->getPanicCount(), 1);

@@ -629,7 +629,7 @@ TEST (HarmonicBuilds, DecidedByTheWrapperType)
     }
 }
 
-TEST (HarmonicTestSwitches, ParsedOnceAndClamped)
+TEST (HarmonicTestSwitches, OneParserClampsBothVariables)
 {
     struct Case
     {
@@ -641,7 +641,8 @@ TEST (HarmonicTestSwitches, ParsedOnceAndClamped)
         { nullptr, 0, false }, { "", 0, false },     { "30", 30, true },   { "150", 100, true },
         { "-5", 0, false },    { "abc", 0, false },  { "  42x", 42, true }, { "+7", 7, true },
         { "0", 0, false },     { "99999999999999999999", 100, true }, { "-99999999999999999999", 0, false },
-        { "1", 1, true },
+        { "1", 1, true },      { "100", 100, true }, { "-", 0, false },    { "\t 3", 3, true },
+        { "4 5", 4, true },
     };
     for (const auto& c : cases)
     {
@@ -649,12 +650,14 @@ TEST (HarmonicTestSwitches, ParsedOnceAndClamped)
         EXPECT_EQ (KovoTestSwitches::flagFromText (c.text), c.flag) << (c.text ? c.text : "unset");
     }
 
-    // Read once per process: a later change of the environment is not seen.
-    const int percent = KovoTestSwitches::dropNoteOffPercent();
-    const bool flag = KovoTestSwitches::harmonicOnHostBus();
-    ::setenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT", percent == 55 ? "56" : "55", 1);
-    ::setenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", flag ? "0" : "1", 1);
-    EXPECT_EQ (KovoTestSwitches::dropNoteOffPercent(), percent);
-    EXPECT_EQ (KovoTestSwitches::harmonicOnHostBus(), flag);
+    // Read from the environment when asked, so each instance built sees the value of its time.
+    ::setenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT", "+55", 1);
+    ::setenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", "99999999999999999999", 1);
+    EXPECT_EQ (KovoTestSwitches::dropNoteOffPercent(), 55);
+    EXPECT_TRUE (KovoTestSwitches::harmonicOnHostBus());
+    ::unsetenv ("TESSARIN_KOVO_DROP_NOTEOFF_PCT");
+    ::unsetenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS");
+    EXPECT_EQ (KovoTestSwitches::dropNoteOffPercent(), 0);
+    EXPECT_FALSE (KovoTestSwitches::harmonicOnHostBus());
 }
 } // namespace

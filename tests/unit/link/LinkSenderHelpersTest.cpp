@@ -1,21 +1,9 @@
-// The sender's pure rules: the drop-test variable, hello pacing and route-to-index mapping.
+// The sender's pure rules: hello pacing and route-to-index mapping.
 #include "generator/processor/UdpMidiSender.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-TEST (LinkSenderHelpers, DropPercentageParsing)
-{
-    const std::pair<const char*, int> cases[] = {
-        { nullptr, 0 }, { "", 0 }, { "0", 0 }, { "30", 30 }, { "100", 100 }, { "150", 100 },
-        { "-5", 0 }, { "abc", 0 }, { "  42", 42 }, { "+7", 7 }, { "12abc", 12 }, { "-", 0 },
-        { "99999999999999999999999", 100 }, { "\t 3", 3 }, { "4 5", 4 },
-    };
-
-    for (auto [text, expected] : cases)
-        EXPECT_EQ (UdpMidiSender::parseDropPercentage (text), expected) << (text != nullptr ? text : "(unset)");
-}
 
 TEST (LinkSenderHelpers, HelloPacing)
 {

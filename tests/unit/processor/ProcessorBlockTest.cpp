@@ -219,7 +219,9 @@ void expectNoAllocationInSteadyState (juce::AudioProcessor::WrapperType wrapper)
             total += allocations;
         }
         if (! p->isStandalone())
+        {
             EXPECT_GT (notesOut, 0);
+        }
         EXPECT_EQ (total, 0u) << "round " << round;
         p->dispatchPendingActivity();
     }

@@ -140,6 +140,10 @@ TEST (ProcessorSetters, StartRoutesByBuildAndTestSwitch)
         { "plug-in", juce::AudioProcessor::wrapperType_VST3, nullptr, 0.0f, 0.0f },
         { "plug-in, switch 0", juce::AudioProcessor::wrapperType_VST3, "0", 0.0f, 0.0f },
         { "plug-in, switch 1", juce::AudioProcessor::wrapperType_VST3, "1", 6.0f, 0.0f },
+        // Read by the switches' own parser: a sign, and a value beyond the integer range.
+        { "plug-in, switch +2", juce::AudioProcessor::wrapperType_VST3, "+2", 6.0f, 0.0f },
+        { "plug-in, switch 99999999999999999999", juce::AudioProcessor::wrapperType_VST3, "99999999999999999999", 6.0f, 0.0f },
+        { "plug-in, switch abc", juce::AudioProcessor::wrapperType_VST3, "abc", 0.0f, 0.0f },
         { "standalone", juce::AudioProcessor::wrapperType_Standalone, nullptr, 2.0f, 1.0f },
         { "standalone, switch 1", juce::AudioProcessor::wrapperType_Standalone, "1", 6.0f, 1.0f },
     };
