@@ -13,6 +13,7 @@ HeadlessHostProcess::HeadlessHostProcess() = default;
 
 HeadlessHostProcess::~HeadlessHostProcess()
 {
+    closeInput();
     if (pid > 0)
         waitForExit (0);
 }
@@ -22,9 +23,44 @@ bool HeadlessHostProcess::start (const juce::String& bundlePath, const juce::Str
 {
     if (! scriptFile.getFile().replaceWithText (script))
         return false;
+    return spawn (bundlePath, true, extraArgs, environment);
+}
 
-    juce::StringArray args { TESSARIN_HEADLESS_HOST, "--plugin", bundlePath,
-                             "--script", scriptFile.getFile().getFullPathName() };
+bool HeadlessHostProcess::startWithCommands (const juce::String& bundlePath, const juce::StringArray& extraArgs,
+                                             const juce::StringPairArray& environment)
+{
+    return spawn (bundlePath, false, extraArgs, environment);
+}
+
+bool HeadlessHostProcess::send (const juce::String& command)
+{
+    if (commandPipe < 0)
+        return false;
+    const auto line = (command + "\n").toStdString();
+    size_t written = 0;
+    while (written < line.size())
+    {
+        const auto n = ::write (commandPipe, line.data() + written, line.size() - written);
+        if (n <= 0)
+            return false;
+        written += (size_t) n;
+    }
+    return true;
+}
+
+void HeadlessHostProcess::closeInput()
+{
+    if (commandPipe >= 0)
+        ::close (commandPipe);
+    commandPipe = -1;
+}
+
+bool HeadlessHostProcess::spawn (const juce::String& bundlePath, bool withScript, const juce::StringArray& extraArgs,
+                                 const juce::StringPairArray& environment)
+{
+    juce::StringArray args { TESSARIN_HEADLESS_HOST, "--plugin", bundlePath };
+    if (withScript)
+        args.addArray (juce::StringArray { "--script", scriptFile.getFile().getFullPathName() });
     args.addArray (extraArgs);
 
     std::vector<std::string> argStore, envStore;
@@ -45,15 +81,30 @@ bool HeadlessHostProcess::start (const juce::String& bundlePath, const juce::Str
     for (auto& s : envStore) envp.push_back (s.data());
     envp.push_back (nullptr);
 
+    int input[2] = { -1, -1 };
+    if (! withScript && ::pipe2 (input, O_CLOEXEC) != 0)
+        return false;
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     const auto outPath = outputFile.getFile().getFullPathName().toStdString();
     posix_spawn_file_actions_addopen (&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (withScript)
+        posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2 (&actions, input[0], 0);
 
     pid_t child = -1;
     const int rc = posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy (&actions);
+    if (! withScript)
+    {
+        ::close (input[0]);
+        if (rc == 0)
+            commandPipe = input[1];
+        else
+            ::close (input[1]);
+    }
     if (rc != 0)
         return false;
     pid = child;

@@ -35,6 +35,14 @@ public:
     bool start (const juce::String& bundlePath, const juce::String& script,
                 const juce::StringArray& extraArgs = {}, const juce::StringPairArray& environment = {});
 
+    // Starts the host reading its commands from send(), so a test gives each when its moment has
+    // come instead of guessing how long to sleep. It waits for the next command without running
+    // blocks; it ends on "quit" or closeInput().
+    bool startWithCommands (const juce::String& bundlePath, const juce::StringArray& extraArgs = {},
+                            const juce::StringPairArray& environment = {});
+    bool send (const juce::String& command);
+    void closeInput();
+
     // Waits for the process to end (killing it after the timeout); false when it had to be killed.
     bool waitForExit (int timeoutMs);
 
@@ -56,6 +64,10 @@ public:
 private:
     juce::TemporaryFile scriptFile { ".txt" };
     juce::TemporaryFile outputFile { ".out" };
+    bool spawn (const juce::String& bundlePath, bool withScript, const juce::StringArray& extraArgs,
+                const juce::StringPairArray& environment);
+
     int pid = -1;
+    int commandPipe = -1;   // write end of the host's standard input, when it takes commands
     int exitCodeValue = -1;
 };

@@ -6,11 +6,16 @@
 
 #include "support/PrivateHome.h"
 
+#include <csignal>
+
 int main (int argc, char** argv)
 {
     const auto home = makePrivateHome ("tessarin-test-home");
     if (home == juce::File())
         return 2;
+
+    // A child process (a host, a scene) that ended early makes a write to it fail, not the test die.
+    std::signal (SIGPIPE, SIG_IGN);
 
     ::testing::InitGoogleMock (&argc, argv);
     int result = 0;

@@ -6,6 +6,7 @@
 #include "support/Eventually.h"
 #include "support/FakeLinkPeer.h"
 #include "support/HeadlessHostProcess.h"
+#include "support/HostStateFile.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,15 @@ Bytes waitForAssignment (FakeLinkPeer& peer, bool generator, std::uint32_t id, i
     return {};
 }
 
-bool waitForLine (const HeadlessHostProcess& host, const juce::String& line, int timeoutMs)
+bool waitForLineStarting (const HeadlessHostProcess& host, const juce::String& start, int timeoutMs)
 {
-    return eventually ([&] { return host.lines().contains (line); }, timeoutMs);
+    return eventually ([&]
+    {
+        for (const auto& line : host.lines())
+            if (line.startsWith (start))
+                return true;
+        return false;
+    }, timeoutMs, 20);
 }
 
 const RosterReceiverEntry* entryFor (const Roster& roster, std::uint32_t id)
@@ -50,19 +57,18 @@ TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
 {
     const juce::TemporaryFile stateFile (".state");
     const auto statePath = stateFile.getFile().getFullPathName();
-    const int hostSleepMs = 3000;
 
     FakeLinkPeer g (19648), r1 (19612), r2 (19613);
     ASSERT_TRUE (g.isBound() && r1.isBound() && r2.isBound());
 
     std::uint32_t firstCoordinatorId = 0;
     {
+        // The host saves when told: once the peers are set up, however long that takes here.
         HeadlessHostProcess host;
-        ASSERT_TRUE (host.start (TESSARIN_LUMO_VST3, "sleep " + juce::String (hostSleepMs) + "\nsave \"" + statePath + "\"\nquit\n"));
+        ASSERT_TRUE (host.startWithCommands (TESSARIN_LUMO_VST3));
 
         const auto genReply = waitForAssignment (g, true, gen, 3, 30000);
         ASSERT_EQ (genReply.size(), 12u) << host.lines().joinIntoString ("\n");
-        const auto ready = std::chrono::steady_clock::now();
         EXPECT_EQ (genReply[9], 3);   // C
 
         // Another coordinator in this process cannot start while the bundle holds the port.
@@ -91,29 +97,24 @@ TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
         EXPECT_EQ (entryFor (roster, recv1)->slots[0], (RosterSlot { gen, 0 }));
         EXPECT_EQ (entryFor (roster, recv1)->slots[1], (RosterSlot { gen, 1 }));
         EXPECT_EQ (entryFor (roster, recv2)->slots[0], (RosterSlot { gen, 2 }));
-        ASSERT_LT (std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - ready).count(),
-                   hostSleepMs - 500) << "the machine was too slow to set up the peers before the host saved";
 
         // Peers that keep saying hello stay active, so the generator keeps its slots until the save.
+        ASSERT_TRUE (host.send ("save \"" + statePath + "\""));
         ASSERT_TRUE (eventually ([&]
         {
             g.generatorHello (gen);
             r1.receiverHello (recv1);
             r2.receiverHello (recv2);
-            std::this_thread::sleep_for (std::chrono::milliseconds (200));
-            return stateFile.getFile().getSize() > 0;
-        }, 20000));
+            return waitForLineStarting (host, "ok save", 200);
+        }, 20000)) << host.lines().joinIntoString ("\n");
+        ASSERT_TRUE (host.send ("quit"));
         ASSERT_TRUE (host.endsCleanly (20000));
     }
 
     // What the bundle wrote, inside the host's record of the plug-in's component state.
-    juce::MemoryBlock hostState, state;
-    ASSERT_TRUE (stateFile.getFile().loadFileAsData (hostState));
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    ASSERT_NE (hostXml, nullptr);
-    ASSERT_NE (hostXml->getChildByName ("IComponent"), nullptr);
-    ASSERT_TRUE (state.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText()));
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    HostStateFile saved;
+    ASSERT_TRUE (saved.read (stateFile.getFile()));
+    const auto xml = saved.inner();
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("KovoLumoState"));
     EXPECT_EQ (xml->getStringAttribute ("lumoUuid"), juce::String::toHexString (firstCoordinatorId));
@@ -129,8 +130,9 @@ TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
 
     // A fresh instance restores it before any peer speaks.
     HeadlessHostProcess host;
-    ASSERT_TRUE (host.start (TESSARIN_LUMO_VST3, "load \"" + statePath + "\"\nsleep " + juce::String (hostSleepMs) + "\nquit\n"));
-    ASSERT_TRUE (waitForLine (host, "ok load", 30000)) << host.lines().joinIntoString ("\n");
+    ASSERT_TRUE (host.startWithCommands (TESSARIN_LUMO_VST3));
+    ASSERT_TRUE (host.send ("load \"" + statePath + "\""));
+    ASSERT_TRUE (waitForLineStarting (host, "ok load", 30000)) << host.lines().joinIntoString ("\n");
 
     // Each id gets its saved number back, whatever it asks for.
     EXPECT_EQ (waitForAssignment (r2, false, recv2, 2, 2000).at (11), 1);
@@ -148,6 +150,7 @@ TEST (LumoBundleState, SavedPeersAndBindingsComeBackInAFreshInstance)
     EXPECT_EQ (entryFor (roster, recv2)->slots[0], (RosterSlot { gen, 2 }));
     EXPECT_EQ (roster.generators[0], (RosterGeneratorEntry { gen, 3, 19648 }));
 
+    ASSERT_TRUE (host.send ("quit"));
     ASSERT_TRUE (host.endsCleanly (20000));
 }
 } // namespace

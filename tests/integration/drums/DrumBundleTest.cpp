@@ -1,4 +1,3 @@
-#include "generator/engine/DrumMapEngine.h"
 #include "support/HeadlessHostProcess.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@ namespace
 // At the host's 48 kHz and 120 BPM a step (a sixteenth) is 6000 samples; 375 blocks of 512 are two bars.
 constexpr juce::int64 kStep = 6000;
 const int kNotes[6] = { 36, 38, 42, 44, 39, 48 };
-const int kDensities[6] = { 210, 60, 255, 0, 0, 0 };
 
 struct Note
 {
@@ -52,16 +50,38 @@ std::vector<juce::int64> onsetsOf (const std::vector<Note>& notes, int note)
     return out;
 }
 
-// Map steps of one two-bar cycle for a channel at the default master density 128 (no chaos).
+// The steps of one two-bar cycle that hit, per channel, at the default densities (210, 60, 255,
+// 0, 0, 0) and master density 128, without chaos: worked out by hand from the published drum-map
+// node table and its blending rule, not by the product's own reader.
+struct MapSteps
+{
+    int x, y;
+    std::vector<int> steps[6];
+};
+
+const MapSteps kMapSteps[] = {
+    { 45, 220, { { 0, 4, 6, 12, 14, 16, 20, 22, 24, 26, 28, 30 },
+                 { 2, 8, 14, 18, 24, 28, 30 },
+                 { 0, 2, 3, 4, 5, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 25, 26, 27, 28, 29, 30 },
+                 { 0, 4, 20, 28 },
+                 { 8, 14, 18, 24 },
+                 { 0, 4, 6, 8, 12, 16, 20, 24, 28 } } },
+    { 0, 0, { { 0, 6, 12, 14, 16, 18, 24, 28 },
+              { 2, 4, 6, 8, 10, 12, 16 },
+              { 0, 4, 8, 10, 12, 14, 16, 20, 24, 26, 28, 30 },
+              { 0, 12, 18, 28 },
+              { 4, 8, 10, 12, 16 },
+              { 0, 4, 8, 16, 24, 28 } } },
+};
+
 std::vector<juce::int64> expectedOnsets (int channel, int x, int y, juce::int64 delay = 0)
 {
-    const int d = kDensities[channel] + (255 - kDensities[channel]) * 128 / 255;
     std::vector<juce::int64> out;
-
-    for (int s = 0; s < 32; ++s)
-        if (DrumMapEngine::readDrumMap ((std::uint8_t) s, (std::uint8_t) (channel % 3), (std::uint8_t) x, (std::uint8_t) y) > 255 - d)
-            out.push_back (s * kStep + delay);
-
+    for (const auto& m : kMapSteps)
+        if (m.x == x && m.y == y)
+            for (int s : m.steps[channel])
+                out.push_back (s * kStep + delay);
+    EXPECT_FALSE (out.empty()) << "no expected steps for " << x << ", " << y;
     return out;
 }
 

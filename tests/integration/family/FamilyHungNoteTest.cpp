@@ -39,8 +39,13 @@ TEST_F (FamilyHungNotes, GuardEndsEveryNoteWithinItsDeadlineAndStopPanics)
     }
     ASSERT_GT (longest, 0) << dump (kovo);
     const double durationMs = (double) longest / samplesPerMs;
-    // The guard's deadline plus two blocks and a margin for a busy machine.
-    const double allowedMs = durationMs + std::max (durationMs / 4.0, 100.0) + 2.0 * blockSize / samplesPerMs + 150.0;
+    const double blockMs = blockSize / samplesPerMs;
+    // The guard ends a note its duration plus a margin after it arrived. A note whose off was sent
+    // would end after its duration: well before that deadline (less two blocks' rounding and a
+    // host running a little behind).
+    const double guardMarginMs = std::max (durationMs / 4.0, 100.0);
+    const double earliestMs = durationMs + guardMarginMs - 2.0 * blockMs - 25.0;
+    const double allowedMs = durationMs + guardMarginMs + 2.0 * blockMs + 150.0;
 
     const auto notesB = notesOf (b);
     int ended = 0;
@@ -53,7 +58,7 @@ TEST_F (FamilyHungNotes, GuardEndsEveryNoteWithinItsDeadlineAndStopPanics)
         {
             const double heldMs = (double) (n.sample - since[n.key]) / samplesPerMs;
             EXPECT_LE (heldMs, allowedMs) << "note at " << since[n.key];
-            EXPECT_GE (heldMs, durationMs - 2.0 * blockSize / samplesPerMs) << "ended before its duration";
+            EXPECT_GE (heldMs, earliestMs) << "note at " << since[n.key] << " ended before the guard's deadline: its off was not dropped";
             since.erase (n.key);
             ++ended;
         }

@@ -2,13 +2,14 @@
 // running, and a restarted coordinator brings the routing back.
 #include "FamilyRig.h"
 
-#include <chrono>
-
 namespace family
 {
 namespace
 {
 using FamilyRemoval = FamilyRig;
+
+bool isOn (const Note& n)        { return n.isOn(); }
+bool isNotesOff (const Note& n)  { return n.isNotesOff(); }
 
 int onsets (const std::vector<Note>& notes, int channelNibble, juce::int64 fromSample = 0)
 {
@@ -35,21 +36,25 @@ TEST_P (FamilyRemovalCases, KilledMidPlayLeavesNoHungNote)
     makeStates (0, 1);
     const auto victim = GetParam().victim;
     HeadlessHostProcess lumo, a, b, kovo;
-    const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE (startCoordinator (lumo, 14000));
     ASSERT_TRUE (startReceiver (a, receiverAState, "runms 13000\n"));
     ASSERT_TRUE (startReceiver (b, receiverBState, "runms 13000\n"));
     ASSERT_TRUE (startGenerator (kovo, "runms 3500\nplay\nrunms 6000\nstop\nrunms 500\n"));
 
-    // Killed while the generator plays (it plays from about 3.7 s to 9.7 s).
-    std::this_thread::sleep_until (t0 + std::chrono::milliseconds (6000));
+    // Killed while the generator plays, once both receivers play what it routes to them.
+    ASSERT_TRUE (waitForNotes (a, isOn, 4) && waitForNotes (b, isOn)) << dump (a) << "\n" << dump (b);
+    const auto generatedBefore = kovo.midiEvents().size(), receivedBefore = a.midiEvents().size();
     auto& killed = victim == Victim::receiverB ? b : victim == Victim::generator ? kovo : lumo;
     EXPECT_FALSE (killed.waitForExit (0)) << "the host had already ended: " << dump (killed);
     EXPECT_TRUE (HeadlessHostProcess::noErrorLines (killed.lines()));
 
     for (auto* h : { &kovo, &a, &b, &lumo })
+    {
         if (h != &killed)
+        {
             EXPECT_TRUE (h->endsCleanly (45000));
+        }
+    }
 
     const auto notesA = notesOf (a);
     EXPECT_GT (onsets (notesA, 0), 3) << dump (a);
@@ -61,11 +66,10 @@ TEST_P (FamilyRemovalCases, KilledMidPlayLeavesNoHungNote)
     if (victim != Victim::generator)
     {
         // The generator played on to its stop and ended its own notes.
-        const auto generated = notesOf (kovo);
-        EXPECT_GT (onsets (generated, 9, 8000 * 48), 0) << "no hits after the kill";
-        EXPECT_TRUE (hungKeys (generated, 9).empty()) << dump (kovo);
+        EXPECT_GT (onsets (notesOf (kovo, generatedBefore), 9), 0) << "no hits after the kill";
+        EXPECT_TRUE (hungKeys (notesOf (kovo), 9).empty()) << dump (kovo);
         // A went on receiving to the end, from the link it already had.
-        EXPECT_GT (onsets (notesA, 0, 8000 * 48), 0) << dump (a);
+        EXPECT_GT (onsets (notesOf (a, receivedBefore), 0), 0) << dump (a);
     }
 }
 
@@ -79,30 +83,35 @@ TEST_F (FamilyRemoval, RestartedCoordinatorRestoresRouting)
 {
     makeStates (0, 1);
     HeadlessHostProcess lumo, restarted, a, b, kovo;
-    const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE (startCoordinator (lumo, 20000));
-    ASSERT_TRUE (startReceiver (a, receiverAState, "runms 21000\n"));
-    ASSERT_TRUE (startReceiver (b, receiverBState, "runms 21000\n"));
-    ASSERT_TRUE (startGenerator (kovo, "runms 3500\nplay\nrunms 15000\nstop\nrunms 500\n"));
+    // Long runs: the coordinator is gone for over 10 s in the middle.
+    ASSERT_TRUE (startCoordinator (lumo, 30000));
+    ASSERT_TRUE (startReceiver (a, receiverAState, "runms 28000\n"));
+    ASSERT_TRUE (startReceiver (b, receiverBState, "runms 28000\n"));
+    ASSERT_TRUE (startGenerator (kovo, "runms 3500\nplay\nrunms 22000\nstop\nrunms 500\n"));
 
-    std::this_thread::sleep_until (t0 + std::chrono::milliseconds (5000));
+    // Gone once both receivers play their lanes ...
+    ASSERT_TRUE (waitForNotes (a, isOn) && waitForNotes (b, isOn)) << dump (a) << "\n" << dump (b);
+    const auto beforeA = a.midiEvents().size(), beforeB = b.midiEvents().size();
     EXPECT_FALSE (lumo.waitForExit (0));
     EXPECT_TRUE (HeadlessHostProcess::noErrorLines (lumo.lines()));
-    // Gone long enough for every product to count it lost, then back with its saved state.
-    std::this_thread::sleep_until (t0 + std::chrono::milliseconds (16000));
-    const auto restartMs = (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - t0).count();
-    ASSERT_TRUE (startCoordinator (restarted, 6000));
+    // ... long enough for each receiver to count it lost (and silence what it plays), then back
+    // with its saved state.
+    ASSERT_TRUE (waitForNotes (a, isNotesOff, 1, beforeA) && waitForNotes (b, isNotesOff, 1, beforeB)) << dump (a) << "\n" << dump (b);
+    ASSERT_TRUE (startCoordinator (restarted, 8000));
 
     for (auto* h : { &kovo, &a, &b, &restarted })
-        EXPECT_TRUE (h->endsCleanly (45000));
+        EXPECT_TRUE (h->endsCleanly (60000));
 
-    // Each receiver plays its lane again once the new coordinator is up.
-    const juce::int64 settled = (restartMs + 1500) * 48;
+    // Each receiver plays its lane again once the new coordinator is up: 1.5 s after it had
+    // counted the old one lost (by then the generator has, too).
     for (auto* r : { &a, &b })
     {
-        const auto notes = notesOf (*r);
+        const auto notes = notesOf (*r, r == &a ? beforeA : beforeB);
+        const auto lost = std::find_if (notes.begin(), notes.end(), isNotesOff);
+        ASSERT_NE (lost, notes.end());
+        const juce::int64 settled = lost->sample + 1500 * 48;
         EXPECT_GT (onsets (notes, 0, settled), 0) << "sample " << settled << "\n" << dump (*r);
-        EXPECT_TRUE (hungKeys (notes, 0).empty()) << dump (*r);
+        EXPECT_TRUE (hungKeys (notesOf (*r), 0).empty()) << dump (*r);
     }
     for (auto& n : notesOf (a))
         EXPECT_TRUE (! n.isOn() || n.key == 60 || n.key == 67) << n.key;

@@ -4,12 +4,15 @@
 // a coordinator that knows two receivers (A numbered 1, B numbered 2) and one generator, receivers
 // with fixed ids, and a generator whose routes point at them.
 
+#include "support/Eventually.h"
 #include "support/HeadlessHostProcess.h"
+#include "support/HostStateFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,43 +27,6 @@ constexpr std::uint32_t generatorId = 0x4B0F0A01, receiverAId = 0x0A0A0A0A, rece
 constexpr int blockSize = 512;
 constexpr double samplesPerMs = 48.0;
 
-// A state file as the host writes it: the plug-in's own XML inside the host's wrapper.
-struct HostState
-{
-    std::unique_ptr<juce::XmlElement> wrapper, inner;
-    juce::MemoryBlock tail;   // whatever follows the plug-in's XML in the component data
-
-    bool read (const juce::File& file)
-    {
-        juce::MemoryBlock hostData, component;
-        if (! file.loadFileAsData (hostData))
-            return false;
-        wrapper = juce::AudioProcessor::getXmlFromBinary (hostData.getData(), (int) hostData.getSize());
-        if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr
-            || ! component.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText()))
-            return false;
-        inner = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
-        if (inner == nullptr || component.getSize() < 8)
-            return false;
-        const auto xmlSize = 8 + (size_t) static_cast<const juce::uint32*> (component.getData())[1];
-        if (xmlSize < component.getSize())
-            tail.append (static_cast<const char*> (component.getData()) + xmlSize, component.getSize() - xmlSize);
-        return true;
-    }
-
-    bool write (const juce::File& file) const
-    {
-        juce::MemoryBlock component, hostData;
-        juce::AudioProcessor::copyXmlToBinary (*inner, component);
-        component.append (tail.getData(), tail.getSize());
-        auto* child = wrapper->getChildByName ("IComponent");
-        child->deleteAllTextElements();
-        child->addTextElement (component.toBase64Encoding());
-        juce::AudioProcessor::copyXmlToBinary (*wrapper, hostData);
-        return file.replaceWithData (hostData.getData(), hostData.getSize());
-    }
-};
-
 inline juce::String dump (const HeadlessHostProcess& host) { return host.lines().joinIntoString ("\n"); }
 
 inline juce::String quoted (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; }
@@ -74,13 +40,27 @@ struct Note
     bool isNotesOff() const { return (status & 0xf0) == 0xB0 && (key == 123 || key == 120); }
 };
 
-inline std::vector<Note> notesOf (const HeadlessHostProcess& host)
+// The notes the host has printed so far, from its `from`-th MIDI event on.
+inline std::vector<Note> notesOf (const HeadlessHostProcess& host, size_t from = 0)
 {
     std::vector<Note> out;
-    for (auto& e : host.midiEvents())
-        if (e.bytes.size() == 3)
-            out.push_back ({ e.sample, e.bytes[0], e.bytes[1], e.bytes[2] });
+    const auto events = host.midiEvents();
+    for (size_t i = from; i < events.size(); ++i)
+        if (events[i].bytes.size() == 3)
+            out.push_back ({ events[i].sample, events[i].bytes[0], events[i].bytes[1], events[i].bytes[2] });
     return out;
+}
+
+// Waits (polling the running host's output) until it has printed `count` notes that pass the
+// test, from its `from`-th MIDI event on.
+inline bool waitForNotes (const HeadlessHostProcess& host, const std::function<bool (const Note&)>& test,
+                          int count = 1, size_t from = 0, int timeoutMs = 30000)
+{
+    return eventually ([&]
+    {
+        const auto notes = notesOf (host, from);
+        return std::count_if (notes.begin(), notes.end(), test) >= count;
+    }, timeoutMs, 50);
 }
 
 // Keys still sounding after all events: a note on not ended by its off or an all-notes-off.
@@ -125,45 +105,51 @@ protected:
         ASSERT_TRUE (kovo.endsCleanly (60000));
         ASSERT_TRUE (pexa.endsCleanly (60000));
 
-        HostState s;
+        HostStateFile s;
         ASSERT_TRUE (s.read (lumoT.getFile())) << dump (lumo);
-        ASSERT_TRUE (s.inner->hasTagName ("KovoLumoState"));
-        s.inner->setAttribute ("lumoUuid", juce::String::toHexString ((juce::int64) coordinatorId));
-        s.inner->setAttribute ("recv_count", 2);
+        const auto lumoDoc = s.inner();
+        ASSERT_NE (lumoDoc, nullptr);
+        ASSERT_TRUE (lumoDoc->hasTagName ("KovoLumoState"));
+        lumoDoc->setAttribute ("lumoUuid", juce::String::toHexString ((juce::int64) coordinatorId));
+        lumoDoc->setAttribute ("recv_count", 2);
         const std::uint32_t receivers[] = { receiverAId, receiverBId };
         const int channels[] = { harmonicChannel, kitChannel };
         for (int i = 0; i < 2; ++i)
         {
             const auto prefix = "recv_" + juce::String (i);
-            s.inner->setAttribute (prefix + "_uuid", juce::String ((juce::int64) receivers[i]));
-            s.inner->setAttribute (prefix + "_seq", i + 1);
-            s.inner->setAttribute (prefix + "_slot_0_kovoUuid", juce::String ((juce::int64) generatorId));
-            s.inner->setAttribute (prefix + "_slot_0_ch", channels[i]);
+            lumoDoc->setAttribute (prefix + "_uuid", juce::String ((juce::int64) receivers[i]));
+            lumoDoc->setAttribute (prefix + "_seq", i + 1);
+            lumoDoc->setAttribute (prefix + "_slot_0_kovoUuid", juce::String ((juce::int64) generatorId));
+            lumoDoc->setAttribute (prefix + "_slot_0_ch", channels[i]);
         }
-        s.inner->setAttribute ("kovo_count", 1);
-        s.inner->setAttribute ("kovo_0_uuid", juce::String ((juce::int64) generatorId));
-        s.inner->setAttribute ("kovo_0_seq", 1);
-        ASSERT_TRUE (s.write (coordinatorState.getFile()));
+        lumoDoc->setAttribute ("kovo_count", 1);
+        lumoDoc->setAttribute ("kovo_0_uuid", juce::String ((juce::int64) generatorId));
+        lumoDoc->setAttribute ("kovo_0_seq", 1);
+        ASSERT_TRUE (s.write (*lumoDoc, coordinatorState.getFile()));
 
-        HostState g;
+        HostStateFile g;
         ASSERT_TRUE (g.read (kovoT.getFile())) << dump (kovo);
-        ASSERT_TRUE (g.inner->hasAttribute ("kovo_instance_uuid")) << g.inner->toString();
-        g.inner->setAttribute ("kovo_instance_uuid", juce::String ((juce::int64) generatorId));
-        g.inner->setAttribute (juce::String (ids[harmonicChannel]) + "_harmonic_output_pexa", 1);
-        g.inner->setAttribute ("kit1_" + juce::String (ids[kitChannel]) + "_output_pexa", 2);
+        const auto kovoDoc = g.inner();
+        ASSERT_NE (kovoDoc, nullptr);
+        ASSERT_TRUE (kovoDoc->hasAttribute ("kovo_instance_uuid")) << kovoDoc->toString();
+        kovoDoc->setAttribute ("kovo_instance_uuid", juce::String ((juce::int64) generatorId));
+        kovoDoc->setAttribute (juce::String (ids[harmonicChannel]) + "_harmonic_output_pexa", 1);
+        kovoDoc->setAttribute ("kit1_" + juce::String (ids[kitChannel]) + "_output_pexa", 2);
         // BD's hits play chord slots 0 and 2 on the harmonic lane.
-        auto* matrix = g.inner->getChildByAttribute ("id", juce::String (ids[harmonicChannel]) + "_harmonic_matrix");
-        ASSERT_NE (matrix, nullptr) << g.inner->toString();
+        auto* matrix = kovoDoc->getChildByAttribute ("id", juce::String (ids[harmonicChannel]) + "_harmonic_matrix");
+        ASSERT_NE (matrix, nullptr) << kovoDoc->toString();
         matrix->setAttribute ("value", 5);
-        ASSERT_TRUE (g.write (generatorState.getFile()));
+        ASSERT_TRUE (g.write (*kovoDoc, generatorState.getFile()));
 
         for (int i = 0; i < 2; ++i)
         {
-            HostState r;
+            HostStateFile r;
             ASSERT_TRUE (r.read (pexaT.getFile())) << dump (pexa);
-            ASSERT_TRUE (r.inner->hasTagName ("KovoReceiverState"));
-            r.inner->setAttribute ("uuid", juce::String::toHexString ((juce::int64) receivers[i]));
-            ASSERT_TRUE (r.write ((i == 0 ? receiverAState : receiverBState).getFile()));
+            const auto pexaDoc = r.inner();
+            ASSERT_NE (pexaDoc, nullptr);
+            ASSERT_TRUE (pexaDoc->hasTagName ("KovoReceiverState"));
+            pexaDoc->setAttribute ("uuid", juce::String::toHexString ((juce::int64) receivers[i]));
+            ASSERT_TRUE (r.write (*pexaDoc, (i == 0 ? receiverAState : receiverBState).getFile()));
         }
     }
 

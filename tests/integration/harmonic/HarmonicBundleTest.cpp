@@ -51,13 +51,15 @@ TEST (HarmonicBundle, HeldChordReachesTheHostBusOnlyWhenAskedAndEndsOnRelease)
     ASSERT_TRUE (kovo.start (TESSARIN_KOVO_VST3, "save \"" + saved.getFile().getFullPathName() + "\"\nquit\n"));
     ASSERT_TRUE (kovo.endsCleanly (60000));
 
-    family::HostState g;
+    HostStateFile g;
     ASSERT_TRUE (g.read (saved.getFile())) << family::dump (kovo);
-    auto* matrix = g.inner->getChildByAttribute ("id", "bd_harmonic_matrix");
+    const auto doc = g.inner();
+    ASSERT_NE (doc, nullptr);
+    auto* matrix = doc->getChildByAttribute ("id", "bd_harmonic_matrix");
     ASSERT_NE (matrix, nullptr);
     matrix->setAttribute ("value", 5);   // BD's hits play chord slots 0 and 2
-    g.inner->setAttribute ("bd_harmonic_output_pexa", 1);
-    ASSERT_TRUE (g.write (edited.getFile()));
+    doc->setAttribute ("bd_harmonic_output_pexa", 1);
+    ASSERT_TRUE (g.write (*doc, edited.getFile()));
 
     const auto copied = playChord (edited.getFile(), true);
     EXPECT_GT (copied.chordOns, 0);

@@ -106,13 +106,12 @@ TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
     ASSERT_TRUE (state.getFile().existsAsFile());
     coordinator.drain (0);
     HeadlessHostProcess second;
-    ASSERT_TRUE (second.start (TESSARIN_PEXA_VST3,
-                               "load " + state.getFile().getFullPathName() + "\n"
-                               "sleep 3000\n"
-                               "quit\n"));
+    ASSERT_TRUE (second.startWithCommands (TESSARIN_PEXA_VST3));
+    ASSERT_TRUE (second.send ("load " + state.getFile().getFullPathName()));
     const auto restored = nextHello (coordinator, 30000);
     ASSERT_TRUE (restored.has_value()) << second.lines().joinIntoString ("\n");
     EXPECT_EQ (restored->id, hello->id);
+    ASSERT_TRUE (second.send ("quit"));
     ASSERT_TRUE (second.endsCleanly (60000));
     EXPECT_TRUE (second.lines().contains ("ok load")) << second.lines().joinIntoString ("\n");
 }
@@ -120,11 +119,14 @@ TEST_F (ReceiverBundle, NotesFromTheLinkPlayOnChannelOneAtTheStartOfABlock)
 TEST_F (ReceiverBundle, NotesQueuedWhileTheHostStalledBecomeAPanic)
 {
     HeadlessHostProcess host;
-    ASSERT_TRUE (host.start (TESSARIN_PEXA_VST3, "run 1\nsleep 2500\nrun 2\nquit\n", { "--block", juce::String (blockSize) }));
+    ASSERT_TRUE (host.startWithCommands (TESSARIN_PEXA_VST3, { "--block", juce::String (blockSize) }));
+    ASSERT_TRUE (host.send ("run 1"));
 
     const auto hello = nextHello (coordinator, 30000);
     ASSERT_TRUE (hello.has_value()) << host.lines().joinIntoString ("\n");
     ASSERT_TRUE (generator.send (hello->port, NoteOn::build (60, 100, 0, LinkValues::kitLane, 0, 0)));
+    // The note waits while the host stalls, longer than the receiver allows, before its next blocks.
+    ASSERT_TRUE (host.send ("sleep 2500\nrun 2\nquit"));
 
     ASSERT_TRUE (host.endsCleanly (60000));
     const std::vector<Event> expected { { blockSize, 0xB0, 120, 0 }, { blockSize, 0xB0, 123, 0 } };
