@@ -18,8 +18,7 @@ std::set<int> notesPlayed (const juce::String& setup)
     HeadlessHostProcess host;
     const juce::String script = "tempo 120\nblock 512\n" + setup + "play\nrun 375\nstop\nrun 4\nquit\n";
     EXPECT_TRUE (host.start (TESSARIN_KOVO_VST3, script));
-    EXPECT_TRUE (host.waitForExit (120000));
-    EXPECT_EQ (host.lines().indexOf ("error", true), -1) << host.lines().joinIntoString ("\n");
+    EXPECT_TRUE (host.endsCleanly (120000));
 
     std::set<int> notes;
     for (const auto& e : host.midiEvents())
@@ -34,7 +33,7 @@ TEST (KitMappingBundle, AMappedStatePlaysTheMappedNotes)
     juce::TemporaryFile base (".state"), mapped (".state");
     HeadlessHostProcess saver;
     ASSERT_TRUE (saver.start (TESSARIN_KOVO_VST3, "save " + quoted (base.getFile()) + "\nquit\n"));
-    ASSERT_TRUE (saver.waitForExit (120000));
+    ASSERT_TRUE (saver.endsCleanly (120000));
     HostStateFile state;
     ASSERT_TRUE (state.read (base.getFile()));
 
