@@ -13,7 +13,8 @@ RotaryKnobPainter::Geometry RotaryKnobPainter::geometryFor (int x, int y, int wi
     geometry.cx = (float) x + 4.0f + w / 2.0f;
     geometry.cy = (float) y + 4.0f + h / 2.0f;
     const auto& mod = slider.getProperties()["modArcProportion"];
-    geometry.proportion = mod.isVoid() ? sliderPos : (float) (double) mod;
+    // A level of 0 is stored as an arc just below 0; the knob never draws outside its range.
+    geometry.proportion = juce::jlimit (0.0f, 1.0f, mod.isVoid() ? sliderPos : (float) (double) mod);
     return geometry;
 }
 

@@ -281,3 +281,24 @@ TEST (VelocityBenderDisplay, ThePlayheadShowsOnlyWhilePlaying)
     EXPECT_TRUE (tabs_test::areaHasColour (image, { 30, 5, 1, 10 }, playheadColour, 6)) << "at (w - 1) x phase";
     EXPECT_FALSE (tabs_test::areaHasColour (image, { 40, 5, 1, 10 }, playheadColour, 6));
 }
+
+TEST (VelocityTab, ALevelOfZeroKeepsItsArcButDrawsAtTheStart)
+{
+    VelocityTab t;
+    processor_test::Host host (*t.processor);
+    auto& knob = *t.tab->levelKnobs[2];
+    t.set ("hh_vel_value", 0.0f);
+    host.block();
+    t.tab->timerCallback();
+    ASSERT_LT ((double) knob.getProperties()[arc], 0.0) << "the stored arc stays below 0";
+    const auto below = render (knob);
+    knob.getProperties().set (arc, 0.0);
+    const auto atStart = render (knob);
+    for (int y = 0; y < below.getHeight(); ++y)
+        for (int x = 0; x < below.getWidth(); ++x)
+            ASSERT_EQ (below.getPixelAt (x, y), atStart.getPixelAt (x, y)) << x << "," << y;
+    knob.getProperties().set (arc, 1.2);
+    const auto above = render (knob);
+    knob.getProperties().set (arc, 1.0);
+    EXPECT_EQ (tabs_test::inkBounds (above), tabs_test::inkBounds (render (knob)));
+}
