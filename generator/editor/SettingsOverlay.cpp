@@ -341,7 +341,7 @@ void SettingsOverlay::selectCurrentTheme()
         return;
     int id = 0;
     for (size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i].name == processor.themeName)
+        if ((*list)[i].name == processor.getThemeName())
         {
             id = (int) i;
             break;
@@ -357,8 +357,10 @@ void SettingsOverlay::selectTheme (int itemId)
     const auto name = itemId >= 0 && itemId < (int) list->size() ? (*list)[(size_t) itemId].name : juce::String();
     if (name.isEmpty())
         return;
-    selectThemeByName (*list, name, processor.colourScheme);
-    processor.themeName = name;
+    auto scheme = processor.getColourScheme();
+    selectThemeByName (*list, name, scheme);
+    processor.setColourScheme (scheme);
+    processor.setThemeName (name);
     writeSetting ("theme_name", name);
     if (processor.onThemeChanged)
         processor.onThemeChanged (name);

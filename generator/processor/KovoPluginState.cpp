@@ -184,7 +184,7 @@ void KovoPluginState::write (TessarinKovoProcessor& p, juce::MemoryBlock& dest)
                 set (kitKey (kit, c, "_output_standalone_midi_channel"), std::clamp (router.getKitDrumMidiChannel (kit - 1, c), 1, 16));
             }
 
-    set ("theme_name", p.themeName);
+    set ("theme_name", p.getThemeName());
     set ("drum_note_display", p.drumNoteDisplay);
     set ("beat_monitor_state", boolText (p.beatMonitor.load() >= 0.5f));
     set ("master_limit_tick_state", boolText (p.masterLimitTick.load() >= 0.5f));
@@ -268,8 +268,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         else
         {
             p.midiInput.close();
-            if (p.onMidiInputDevicesChanged)
-                p.fireOnMessageThread ([&p] { if (p.onMidiInputDevicesChanged) p.onMidiInputDevicesChanged(); });
+            p.fireMember (&TessarinKovoProcessor::onMidiInputDevicesChanged);
         }
     }
     if (has ("midi_input_channel"))
@@ -287,7 +286,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         p.xyMapAnimationMode.store (getInt ("xy_map_animation_mode"));
     else if (has ("xy_map_animation"))
         p.xyMapAnimationMode.store (getBool ("xy_map_animation") ? 2 : 0);
-    TessarinKovoProcessor::postValue (p.onXyAnimationModeChanged, p.xyMapAnimationMode.load());
+    p.postMember (&TessarinKovoProcessor::onXyAnimationModeChanged, p.xyMapAnimationMode.load());
 
     if (has ("popup_on_click_close"))
         p.popupOnClickClose.store (getBool ("popup_on_click_close") ? 1 : 0);
@@ -315,8 +314,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         p.padVelocityMin.store (std::clamp (getInt ("pad_vel_min"), 1, 127));
     if (has ("pad_vel_max"))
         p.padVelocityMax.store (std::clamp (getInt ("pad_vel_max"), 1, 127));
-    if (p.onPadVelocityChanged)
-        p.fireOnMessageThread (p.onPadVelocityChanged);
+    p.fireMember (&TessarinKovoProcessor::onPadVelocityChanged);
     if (has ("pad_routing"))
         p.padRouting.store (std::clamp (getInt ("pad_routing"), 0, 1));
 
@@ -396,7 +394,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         router.loadActiveKitRouting (false);
 
     // Theme.
-    juce::String theme = p.themeName;
+    juce::String theme = p.getThemeName();
     if (has ("theme_name"))
     {
         const auto text = get ("theme_name").toString();
@@ -404,15 +402,15 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
     }
     else if (has ("color_scheme_mode"))
         theme = themeFromNumber (getInt ("color_scheme_mode"));
-    p.themeName = theme;
+    p.setThemeName (theme);
     if (p.themeList != nullptr)
-        selectThemeByName (*p.themeList, theme, p.colourScheme);
-    p.pushChannelColoursToLink();
-    if (p.onThemeChanged)
     {
-        auto cb = p.onThemeChanged;
-        p.fireOnMessageThread ([cb, theme] { cb (theme); });
+        auto scheme = p.getColourScheme();
+        selectThemeByName (*p.themeList, theme, scheme);
+        p.setColourScheme (scheme);
     }
+    p.pushChannelColoursToLink();
+    p.fireMember (&TessarinKovoProcessor::onThemeChanged, theme);
 
     if (has ("drum_note_display"))
         p.drumNoteDisplay = get ("drum_note_display").toString();
@@ -444,11 +442,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
     if (has ("editor_height"))
         p.editorHeight.store (getInt ("editor_height"));
 
-    if (p.onStateRestored)
-    {
-        auto cb = p.onStateRestored;
-        juce::MessageManager::callAsync ([cb] { if (cb) cb(); });
-    }
+    p.postMember (&TessarinKovoProcessor::onStateRestored);
 
     // Older global note length becomes kit 1's length where the state has none of its own.
     if (auto child = findParamChild (t, "note_duration"); child.isValid())
@@ -510,8 +504,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
             presets->setCurrentPresetFile (userFile.existsAsFile() || ! factoryFile.existsAsFile() ? userFile : factoryFile);
         presets->modified = wasModified;
         presets->suppressModified.store (true);
-        if (presets->onPresetChanged)
-            p.fireOnMessageThread (presets->onPresetChanged);
+        p.fireOnMessageThread ([presets] { if (presets->onPresetChanged) presets->onPresetChanged(); });
     }
 
     if (auto* mappings = p.mappingManager.get(); mappings != nullptr && has ("midi_mapping_name"))
@@ -528,8 +521,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
             mappings->setCurrentMappingFile (file);
         mappings->modified = wasModified;
         mappings->restoring.store (true);
-        if (mappings->onCurrentMappingChanged)
-            p.fireOnMessageThread (mappings->onCurrentMappingChanged);
+        p.fireOnMessageThread ([mappings] { if (mappings->onCurrentMappingChanged) mappings->onCurrentMappingChanged(); });
     }
 
     if (auto* mappings = p.mappingManager.get())

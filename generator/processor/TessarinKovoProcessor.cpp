@@ -3,6 +3,7 @@
 #include "core/bindings/filesystem/DataRoot.h"
 #include "core/bindings/update/UpdateCheck.h"
 #include "generator/editor/KovoWebAddresses.h"
+#include "generator/editor/TessarinKovoEditor.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/HarmonicGenerator.h"
 #include "generator/engine/NoteDestination.h"
@@ -155,27 +156,9 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     // The router holds the default ports and channels and, per build, the drum receiver routes.
     router = std::make_unique<KovoOutputRouter> (isStandalone(), SystemMidiDevices::platform(), virtualPorts.get());
     router->activeKit = [this] { return activeKit(); };
-    router->harmonicOutputChanged = [this] (int i) {
-        if (onHarmonicOutputChanged)
-        {
-            auto cb = onHarmonicOutputChanged;
-            fireOnMessageThread ([cb, i] { cb (i); });
-        }
-    };
-    router->drumOutputChanged = [this] (int i) {
-        if (onDrumOutputChanged)
-        {
-            auto cb = onDrumOutputChanged;
-            fireOnMessageThread ([cb, i] { cb (i); });
-        }
-    };
-    router->drumReceiverRouteChanged = [this] (int i) {
-        if (onDrumReceiverRouteChanged)
-        {
-            auto cb = onDrumReceiverRouteChanged;
-            fireOnMessageThread ([cb, i] { cb (i); });
-        }
-    };
+    router->harmonicOutputChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onHarmonicOutputChanged, i); };
+    router->drumOutputChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onDrumOutputChanged, i); };
+    router->drumReceiverRouteChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onDrumReceiverRouteChanged, i); };
     router->receiverRoutingChanged = [this] { pushReceiverRoutingToLink(); };
     noteSink = std::make_unique<KovoNoteSink> (*router);
     noteSink->setLinkQueue (linkQueue.get());
@@ -275,8 +258,7 @@ void TessarinKovoProcessor::installMappingHooks()
         setPadVelocityFixed (fixed);
         setPadVelocityMin (lo);
         setPadVelocityMax (hi);
-        if (onPadVelocityChanged)
-            fireOnMessageThread (onPadVelocityChanged);
+        fireMember (&TessarinKovoProcessor::onPadVelocityChanged);
     };
 }
 
@@ -539,11 +521,7 @@ void TessarinKovoProcessor::setKitNote (int kitSlot, int channel, int note)
     if (! validKitSlot (kitSlot) || ! validChannel (channel))
         return;
     kitNotes[kitSlot][channel].store ((float) std::clamp (note, 0, 127));
-    if (onKitDataChanged)
-    {
-        auto cb = onKitDataChanged;
-        fireOnMessageThread ([cb, kitSlot, channel] { cb (kitSlot, channel, 0); });
-    }
+    fireMember (&TessarinKovoProcessor::onKitDataChanged, kitSlot, channel, 0);
     engineRefreshRequest.store (true);
 }
 
@@ -552,11 +530,7 @@ void TessarinKovoProcessor::setKitNoteOff (int kitSlot, int channel, bool on)
     if (! validKitSlot (kitSlot) || ! validChannel (channel))
         return;
     kitNoteOffs[kitSlot][channel].store (on ? 1.0f : 0.0f);
-    if (onKitDataChanged)
-    {
-        auto cb = onKitDataChanged;
-        fireOnMessageThread ([cb, kitSlot, channel] { cb (kitSlot, channel, 1); });
-    }
+    fireMember (&TessarinKovoProcessor::onKitDataChanged, kitSlot, channel, 1);
 }
 
 void TessarinKovoProcessor::setKitLength (int kitSlot, int channel, int code)
@@ -564,11 +538,7 @@ void TessarinKovoProcessor::setKitLength (int kitSlot, int channel, int code)
     if (! validKitSlot (kitSlot) || ! validChannel (channel))
         return;
     kitLengths[kitSlot][channel].store ((float) std::clamp (code, 0, kNoteLengthCodeCount - 1));
-    if (onKitDataChanged)
-    {
-        auto cb = onKitDataChanged;
-        fireOnMessageThread ([cb, kitSlot, channel] { cb (kitSlot, channel, 2); });
-    }
+    fireMember (&TessarinKovoProcessor::onKitDataChanged, kitSlot, channel, 2);
 }
 
 int TessarinKovoProcessor::getKitNote (int kitSlot, int channel) const
@@ -626,11 +596,7 @@ void TessarinKovoProcessor::setHarmonicReceiverRoute (int channel, int route)
     harmonicRoutes[channel].store ((float) route);
     router->requestHarmonicCancel (channel);
     pushReceiverRoutingToLink();
-    if (onHarmonicReceiverRouteChanged)
-    {
-        auto cb = onHarmonicReceiverRouteChanged;
-        fireOnMessageThread ([cb, channel] { cb (channel); });
-    }
+    fireMember (&TessarinKovoProcessor::onHarmonicReceiverRouteChanged, channel);
 }
 
 float TessarinKovoProcessor::getHarmonicReceiverRoute (int channel) const
@@ -1397,7 +1363,43 @@ core::bindings::update::UpdateCheck* TessarinKovoProcessor::checkForUpdates()
 
 juce::AudioProcessorEditor* TessarinKovoProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TessarinKovoEditor (*this);
+}
+
+int TessarinKovoProcessor::getLinkSlot() const
+{
+    if (linkSender == nullptr || ! linkSender->coordinatorSeen.load())
+        return 0;
+    return linkSender->findGeneratorSequence (linkSender->instanceId.load());
+}
+
+bool TessarinKovoProcessor::isLinkPoolExhausted() const
+{
+    return linkSender != nullptr && linkSender->poolExhausted.load();
+}
+
+juce::String TessarinKovoProcessor::getThemeName() const
+{
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    return themeName;
+}
+
+void TessarinKovoProcessor::setThemeName (const juce::String& name)
+{
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    themeName = name;
+}
+
+ColorScheme TessarinKovoProcessor::getColourScheme() const
+{
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    return colourScheme;
+}
+
+void TessarinKovoProcessor::setColourScheme (const ColorScheme& scheme)
+{
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    colourScheme = scheme;
 }
 
 void TessarinKovoProcessor::getStateInformation (juce::MemoryBlock& destData)

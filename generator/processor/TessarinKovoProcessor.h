@@ -246,7 +246,9 @@ public:
     std::atomic<int> padVelocityMin { 40 };
     std::atomic<int> padVelocityMax { 127 };
     std::atomic<int> padRouting { 0 };
-    juce::String themeName { "Dark" };
+    juce::String themeName { "Dark" }; // read and written through the two calls below off the message thread
+    juce::String getThemeName() const;
+    void setThemeName (const juce::String& name);
     juce::String drumNoteDisplay { "name" };
     std::atomic<int> editorWidth { 0 };
     std::atomic<int> editorHeight { 0 };
@@ -282,6 +284,10 @@ public:
     void pushReceiverRoutingToLink();
     void pushChannelColoursToLink();
     UdpMidiSender* getLinkSender() const { return linkSender.get(); }
+    // The coordinator's sequence number 1..6 for this generator; 0 without a link sender, before the
+    // coordinator was seen, or while the roster does not list this instance.
+    int getLinkSlot() const;
+    bool isLinkPoolExhausted() const;
     bool isLinkThreadStarted() const { return linkThreadStarted; }
 
     // ---- GeneratorRoutingHost
@@ -295,6 +301,9 @@ public:
     juce::uint32 getChannelColour (int channel) const override;
     juce::uint32 getFillColour() const override { return colourScheme[ColorScheme::Fill]; }
     ColorScheme colourScheme = ColorScheme::builtInDark();
+    // A copy taken, or a whole scheme stored, under the theme lock (state restores run on host threads).
+    ColorScheme getColourScheme() const;
+    void setColourScheme (const ColorScheme& scheme);
     ThemeList* getThemeList() const { return themeList.get(); }
 
     // ---- Audio-thread helpers (public for the engines' callers and tests)
@@ -323,8 +332,33 @@ public:
     // Calls fn now when on the message thread, else posts it there; a post does nothing once this
     // processor is gone.
     void fireOnMessageThread (std::function<void()> fn);
-    // Posts a copy of a callback with its arguments to the message thread; the copy runs even when
-    // the callback is cleared meanwhile. Nothing is posted for an empty callback.
+
+    // Calls a callback member with the arguments on the message thread: at once when already
+    // there, else by a post that reads the member when it runs. No other thread ever copies a
+    // callback the editor may be swapping, and one cleared meanwhile (editor closed) is not called.
+    template <typename Member, typename... Args>
+    void fireMember (Member TessarinKovoProcessor::* member, Args... args)
+    {
+        fireOnMessageThread ([this, member, args...] {
+            if (auto& callback = this->*member)
+                callback (args...);
+        });
+    }
+
+    // The same, always posted (also from the message thread).
+    template <typename Member, typename... Args>
+    void postMember (Member TessarinKovoProcessor::* member, Args... args)
+    {
+        juce::WeakReference<TessarinKovoProcessor> self (this);
+        juce::MessageManager::callAsync ([self, member, args...] {
+            if (auto* p = self.get())
+                if (auto& callback = p->*member)
+                    callback (args...);
+        });
+    }
+
+    // Message thread: posts a copy of a callback with its arguments; the copy runs even when the
+    // callback is cleared meanwhile. Nothing is posted for an empty callback.
     template <typename Callback, typename... Args>
     static void postCopy (const Callback& callback, Args... args)
     {
@@ -333,6 +367,7 @@ public:
         auto copy = callback;
         juce::MessageManager::callAsync ([copy, args...] { copy (args...); });
     }
+    static void postValue (const std::function<void (int)>& callback, int value) { postCopy (callback, value); }
 
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<MidiMappingManager> mappingManager;
@@ -358,6 +393,7 @@ private:
     std::atomic<bool> linkThreadStarted { false }; // restore and first block race to start the link
     std::unique_ptr<GlobalSettings> globalSettings;
     std::unique_ptr<core::bindings::update::UpdateCheck> updateCheck;
+    juce::SpinLock themeLock;
     friend class KovoPluginState;
 
     class ActivityPump;
@@ -382,7 +418,6 @@ private:
     void writeHostOutput (juce::MidiBuffer& midi);
     void postActivity();
     ActivityListeners sampleListeners() const;
-    static void postValue (const std::function<void (int)>& callback, int value) { postCopy (callback, value); }
 
     juce::AudioProcessorValueTreeState parameters;
 

@@ -171,6 +171,15 @@ UdpMidiSender::LinkStatus UdpMidiSender::getLinkStatus() const
     return status;
 }
 
+int UdpMidiSender::findGeneratorSequence (std::uint32_t id) const
+{
+    const juce::SpinLock::ScopedLockType lock (statusLock);
+    for (const auto& g : status.generators)
+        if (g.id == id)
+            return g.seq;
+    return 0;
+}
+
 //==============================================================================
 std::uint32_t UdpMidiSender::makeInstanceId()
 {

@@ -63,6 +63,9 @@ public:
 
     // Under the status lock.
     LinkStatus getLinkStatus() const;
+    // The sequence number of the roster's generator entry with this id, 0 when there is none; under
+    // the status lock.
+    int findGeneratorSequence (std::uint32_t id) const;
 
     // Lets tests drive the clock (the monotonic one when null); set before the thread starts.
     void setClock (Clock clock) noexcept           { clockSource.store (clock); }

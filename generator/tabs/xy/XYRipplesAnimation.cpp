@@ -112,11 +112,10 @@ float XYRipplesAnimation::stepFraction (int channel, double beatPosition) const
     return (float) stepOf (beatPosition, 16) / 15.0f;
 }
 
-juce::Point<float> XYRipplesAnimation::hitPosition (int channel, double beatPosition) const
+juce::Point<float> XYRipplesAnimation::hitPosition (int channel, float fraction) const
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    const auto fraction = stepFraction (channel, beatPosition);
     const auto lane = laneOfChannel[(size_t) channel];
 
     if (lane < 3)
@@ -130,7 +129,15 @@ void XYRipplesAnimation::spawnHit (int channel, juce::uint8 velocity, double bea
     if (channel < 0 || channel >= numChannels || ! accepting())
         return;
 
-    const auto at = hitPosition (channel, beatPosition);
+    spawnHitAt (channel, velocity, stepFraction (channel, beatPosition));
+}
+
+void XYRipplesAnimation::spawnHitAt (int channel, juce::uint8 velocity, float phase)
+{
+    if (channel < 0 || channel >= numChannels || ! accepting())
+        return;
+
+    const auto at = hitPosition (channel, std::isfinite (phase) ? juce::jlimit (0.0f, 1.0f, phase) : 0.0f);
     const auto v = (float) velocity / 127.0f;
     const auto channelColour = findColour (KovoColourIds::bdColourId + channel);
 

@@ -45,6 +45,8 @@ public:
     void trigger (float x, float y);
     // Channel 0..5 (others are ignored), velocity 0..127, beat position in quarter notes.
     void spawnHit (int channel, juce::uint8 velocity, double beatPosition);
+    // The same with the loop phase (0..1 along the channel's lane) worked out by the caller.
+    void spawnHitAt (int channel, juce::uint8 velocity, float phase);
 
     void paint (juce::Graphics& g) override;
     void timerCallback() override;
@@ -62,8 +64,8 @@ public:
     const bool* covered = nullptr;
 
 private:
-    // Where spawnHit places a channel's mark at a beat position, in layer pixels.
-    juce::Point<float> hitPosition (int channel, double beatPosition) const;
+    // Where a channel's mark goes at a loop phase, in layer pixels.
+    juce::Point<float> hitPosition (int channel, float phase) const;
     // Loop step of a beat position as a 0..1 fraction: the channel's Euclidean loop while its blend
     // is above 0, else a 16-step bar.
     float stepFraction (int channel, double beatPosition) const;

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "foundation/BipolarKnobLookAndFeel.h"
+#include "foundation/CustomComboBoxLookAndFeel.h"
+#include "foundation/KovoLookAndFeel.h"
+#include "foundation/TabLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TessarinKovoProcessor;
+class DrumTabbedComponent;
+class XYPadComponent;
+class MasterSliderComponent;
+class ChaosModeButton;
+class TransportButton;
+class MasterSlidersPanel;
+class SecondPanelHeaderBar;
+class SecondPanelTabMenu;
+class MasterSlidersToggleButton;
+class SettingsButton;
+class HoldButton;
+class PatternTabComponent;
+class VelocityTabComponent;
+class LinearTabComponent;
+class KitTabComponent;
+class HarmonicTabComponent;
+class SettingsOverlay;
+class PresetPanel;
+class UnifiedBrowserOverlay;
+class PresetMenuAdapter;
+class MidiMappingMenuAdapter;
+class TutorialOverlay;
+class AboutOverlay;
+class PriorityLEDButton;
+
+namespace core::bindings::update
+{
+class UpdateCheck;
+}
+
+// The generator's editor: the XY map and master sliders on the left, the five tabs on the right,
+// an optional second panel below, the header buttons, the preset strip, and the settings, browser,
+// tutorial and About overlays. Everything is laid out inside one root component for a design width
+// of 1210 and scales with the window, whose aspect is fixed per panel mode.
+class TessarinKovoEditor : public juce::AudioProcessorEditor,
+                           public juce::ComponentListener
+{
+public:
+    // The instance letter of the plug-in builds, or a warning triangle when the coordinator has no
+    // slot left for this generator.
+    class KovoLetterBadge : public juce::Component
+    {
+    public:
+        KovoLetterBadge();
+        juce::String text;
+        bool warning = false;
+        void paint (juce::Graphics& g) override;
+    };
+
+    class CallbackTimer : public juce::Timer
+    {
+    public:
+        std::function<void()> callback;
+        void timerCallback() override
+        {
+            if (callback)
+                callback();
+        }
+    };
+
+    // Lies under the browser; lets every click through to what is below it.
+    class BrowserBackdrop : public juce::Component
+    {
+    public:
+        std::function<void()> onClose;
+        bool hitTest (int, int) override { return false; }
+    };
+
+    class BrowserMask : public juce::Component
+    {
+    public:
+        void paint (juce::Graphics& g) override;
+    };
+
+    class SettingsMaskComponent : public juce::Component
+    {
+    public:
+        void paint (juce::Graphics& g) override;
+    };
+
+    static constexpr int linkPollMs = 300;
+    static constexpr int updateCheckDelayMs = 4000;
+    static constexpr const char* tutorialStartName = "00 - WELCOME TO THE TUTORIAL";
+    static constexpr const char* tutorialCategory = "[Factory] Tutorial Presets";
+
+    explicit TessarinKovoEditor (TessarinKovoProcessor& processor);
+    ~TessarinKovoEditor() override;
+
+    TessarinKovoProcessor& processor;
+    juce::Rectangle<int> lastDisplayArea;
+    juce::WeakReference<juce::Component> listenedTopLevel;
+    KovoLookAndFeel mainLookAndFeel;
+    std::unique_ptr<DrumTabbedComponent> tabs;
+    TabLookAndFeel tabLookAndFeel;
+    std::unique_ptr<juce::Label> xyMapHeader;
+    std::unique_ptr<XYPadComponent> xyPad;
+    std::unique_ptr<MasterSliderComponent> masterSlider;
+    std::unique_ptr<ChaosModeButton> masterModeButton;
+    std::unique_ptr<juce::ParameterAttachment> masterModeAttachment;
+    std::unique_ptr<juce::Label> bottomSliderLabel;
+    int masterSliderIndex = 2;
+    std::unique_ptr<TransportButton> transportButton;
+    std::unique_ptr<MasterSlidersPanel> masterSlidersPanel;
+    std::unique_ptr<SecondPanelHeaderBar> secondPanelHeader;
+    std::unique_ptr<SecondPanelTabMenu> secondPanelTabMenu;
+    std::unique_ptr<MasterSlidersToggleButton> masterSlidersToggle;
+    std::unique_ptr<SettingsButton> settingsButton;
+    std::unique_ptr<HoldButton> holdButton;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> holdAttachment;
+    std::unique_ptr<juce::Label> mastersHeader, mastersModeHeader;
+    std::array<std::unique_ptr<juce::Label>, 6> masterRowLabels;
+    int secondPanelTab = 0;
+    std::unique_ptr<PatternTabComponent> patternTab;
+    std::unique_ptr<VelocityTabComponent> velocityTab;
+    std::unique_ptr<LinearTabComponent> linearTab;
+    std::unique_ptr<KitTabComponent> kitTab;
+    std::unique_ptr<HarmonicTabComponent> harmonicTab;
+    std::unique_ptr<SettingsOverlay> settingsOverlay;
+    std::unique_ptr<SettingsMaskComponent> settingsMask;
+    std::unique_ptr<PresetPanel> presetPanel;
+    CustomComboBoxLookAndFeel comboLookAndFeel;
+    std::unique_ptr<UnifiedBrowserOverlay> browser;
+    std::unique_ptr<PresetMenuAdapter> presetSource;
+    std::unique_ptr<MidiMappingMenuAdapter> mappingSource;
+    BipolarKnobLookAndFeel knobLookAndFeel;
+    std::unique_ptr<KovoLetterBadge> letterBadge;
+    CallbackTimer linkPollTimer;
+    int lastLinkSlot = -1;
+    bool lastPoolExhausted = false;
+    std::unique_ptr<BrowserBackdrop> browserBackdrop;
+    std::unique_ptr<BrowserMask> browserMask;
+    std::unique_ptr<TutorialOverlay> tutorial;
+    std::array<float, 4> tutorialPlacement { 0.0f, 0.0f, 0.0f, 0.86f };
+    bool tutorialPending = false;
+    std::unique_ptr<AboutOverlay> aboutOverlay;
+    juce::Component contentRoot;
+
+    // ---- Frame
+    // The display the editor is on (or the main one); none without displays.
+    const juce::Displays::Display* findEditorDisplay() const;
+    void checkDisplayChanged();
+    void applyResizeLimits (bool dual);
+    void updateXYPadOcclusion();
+    void refreshUpdateIndicator();
+
+    // ---- Layout
+    void buildXYMapAndMasterPanel();
+    void layoutContent (juce::Rectangle<int> area);
+    void setDualPanel (int tab);
+    juce::Rectangle<int> getTutorialFreeArea() const;
+    void updateTabBar();
+    void setMasterSlider (int index);
+    void updateMasterSliderLabels();
+    // The component of a second-panel code 1..5 (PATTERN, LINEAR, VELOCITY, KIT, HARMONIC).
+    juce::Component* tabForCode (int code) const;
+
+    // ---- Colours
+    void applyColourScheme();
+
+    // ---- Pop-ups and overlays
+    void closeAllPopups();
+    void showTutorialStep();
+    void onPresetLoaded();
+    void openPresetBrowser();
+    void openMappingBrowser();
+    void onBrowserClosed();
+    void setLoadSequenceEnabled (bool on);
+    void setLoadArpEnabled (bool on);
+    void toggleSettings (bool on);
+    void onSettingsClosed();
+    void startTutorial();
+    void resetWindowSize();
+    void showAbout();
+    void openSecondPanelTabMenu();
+
+    // ---- Processor reports (message thread)
+    void handlePatternSources (int channel, bool mapEventA, bool mapEventB, bool mapChosen, bool euclidEvent,
+                               bool euclidChosen, bool euclidCycleStep, double bpm);
+    void handleEuclidStart (int channel, bool passed, double bpm);
+    void handleLinearGate (int stage, int channel, bool passed, double bpm);
+    void handleLinearPriority (int channel, bool played, int blockingChannel, double bpm);
+    void handleVelocityLevel (int channel, bool aboveZero, double bpm);
+    void handleVelocityGate (int channel, bool passed, double bpm);
+    void handleKitHit (int channel, bool noteOffFlag, double bpm);
+    void handleHarmonicOutput (int channel, bool played, double bpm);
+    void handleHarmonicMatrixHit (int row, int column, double bpm);
+    void handleNotePlayed (juce::uint8 velocity, int channel, double beatPosition, double bpm);
+    void handleBeatMonitorChanged (bool enabled);
+    void handleMasterSliderSelectionChanged (int index);
+    void handleSecondPanelTabChanged (int tab);
+    void handleThemeChanged();
+    void handleSettingsChanged();
+
+    // The LED flags of the PATTERN and HARMONIC tabs (false when a tab is missing).
+    bool patternLedsEnabled() const;
+    bool harmonicLedsEnabled() const;
+
+    // Loop phase 0..1 of a hit for its ripple: the channel's Euclidean loop while its blend is above
+    // 0, else a 16-step bar.
+    static float ripplePhase (juce::AudioProcessorValueTreeState& parameters, int channel, double beatPosition);
+    // The dim flash the editor writes onto a priority LED.
+    static void priorityDimFlash (PriorityLEDButton& led, double bpm);
+
+    // ---- juce::Component, juce::ComponentListener
+    void paint (juce::Graphics& g) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
+    void componentVisibilityChanged (juce::Component& component) override;
+
+private:
+    enum class PickerGroup
+    {
+        all,
+        kitMappingBrowser
+    };
+
+    bool isStandaloneProgram() const;
+    void installProcessorCallbacks();
+    void installTabHooks();
+    void clearProcessorCallbacks();
+    // Every picker the editor opened from a cell and that is up leaves its modal state with -1.
+    void exitVisiblePickers (PickerGroup group);
+    // Re-colours the pickers that are open (their channel colour after a theme change).
+    void recolourOpenPickers();
+    void layoutHeaderRow (int x, int y, int leftW, int colW, int btn, int depth, int rightX);
+    void bringBrowserToFront();
+    void setMappingButtonActive (bool active);
+    void setBrowserToggles();
+    void writeLoadSwitches();
+    // The seven overlays the XY pad's occlusion looks at, in the order it looks at them.
+    std::array<juce::Component*, 7> overlayComponents() const;
+
+    core::bindings::update::UpdateCheck* updateCheck = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessarinKovoEditor)
+};
