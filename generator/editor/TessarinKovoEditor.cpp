@@ -81,11 +81,8 @@ void TessarinKovoEditor::KovoLetterBadge::paint (juce::Graphics& g)
 {
     if (warning)
     {
-        static const juce::Path triangle = [] {
-            juce::Path p;
-            p.restoreFromString ("");
-            return juce::Drawable::parseSVGPath ("m21.73 18-8-14a2 2 0 0 0-3.48 0l-8 14A2 2 0 0 0 4 21h16a2 2 0 0 0 1.73-3M12 9v4 M12 17h.01");
-        }();
+        static const juce::Path triangle =
+            juce::Drawable::parseSVGPath ("m21.73 18-8-14a2 2 0 0 0-3.48 0l-8 14A2 2 0 0 0 4 21h16a2 2 0 0 0 1.73-3M12 9v4 M12 17h.01");
         const auto box = triangle.getBounds();
         const float p = 0.18f * (float) getWidth();
         const float aw = juce::jmax ((float) getWidth() - 2.0f * p, 0.0f);

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TessarinKovoProcessor;
 class DrumTabbedComponent;
@@ -36,6 +37,7 @@ class MidiMappingMenuAdapter;
 class TutorialOverlay;
 class AboutOverlay;
 class PriorityLEDButton;
+class ActivityDot;
 
 namespace core::bindings::update
 {
@@ -232,6 +234,7 @@ private:
     };
 
     bool isStandaloneProgram() const;
+    std::optional<juce::Rectangle<int>> displayUserArea() const;
     void installProcessorCallbacks();
     void installTabHooks();
     void clearProcessorCallbacks();
