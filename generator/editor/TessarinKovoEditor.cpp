@@ -8,6 +8,7 @@
 #include "foundation/PriorityLEDButton.h"
 #include "foundation/SchemeFonts.h"
 #include "foundation/ThemeList.h"
+#include "foundation/WidgetClock.h"
 #include "generator/editor/AboutOverlay.h"
 #include "generator/editor/ChaosModeButton.h"
 #include "generator/editor/DrumTabbedComponent.h"
@@ -496,10 +497,12 @@ void TessarinKovoEditor::checkDisplayChanged()
 void TessarinKovoEditor::applyResizeLimits (bool dual)
 {
     const auto limits = EditorSizing::limits (dual, displayUserArea());
+    // On the constrainer itself: the editor's own limit setter would first squeeze the current
+    // size into the new aspect, and the width kept below would be that squeezed one.
     if (auto* c = getConstrainer())
     {
         c->setFixedAspectRatio (limits.aspect);
-        setResizeLimits (EditorSizing::minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+        c->setSizeLimits (EditorSizing::minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
     }
     const auto size = EditorSizing::sizeWithinLimits (getWidth(), limits);
     setBounds (getX(), getY(), size.x, size.y);
@@ -1761,7 +1764,7 @@ void TessarinKovoEditor::priorityDimFlash (PriorityLEDButton& led, double bpm)
     led.customColour = led.findColour (KovoColourIds::fillBrighterColourId);
     led.useCustomColour = true;
     led.level = 1.0f;
-    led.startTime = juce::Time::getMillisecondCounterHiRes();
+    led.startTime = TessarinKovo::WidgetClock::now();
     if (! led.isTimerRunning())
         led.startTimer (16);
     led.repaint();

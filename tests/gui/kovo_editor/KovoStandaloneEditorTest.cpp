@@ -1,0 +1,224 @@
+// The standalone generator's editor in a real window: it opens at the size it saved, keeps its shape
+// when its corner is dragged, grows for a second panel chosen in the settings, shows the built-in
+// tutorial, and opens and closes the settings, the browser and the About page. Screenshots of both
+// built-in themes at both design sizes are kept as artefacts.
+#include "support/StandaloneWindowProcess.h"
+
+#include "foundation/KovoColourIds.h"
+#include "foundation/SettingsDropdown.h"
+#include "generator/editor/AboutOverlay.h"
+#include "generator/editor/SettingsOverlay.h"
+#include "generator/editor/TessarinKovoEditor.h"
+#include "generator/editor/TutorialOverlay.h"
+#include "generator/presets/PresetManager.h"
+#include "generator/presets/PresetPanel.h"
+#include "unit/processor/ProcessorTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using R = juce::Rectangle<int>;
+using P = juce::Point<int>;
+
+namespace
+{
+struct TempHome
+{
+    TempHome() : folder (juce::File::createTempFile ("kovo-home"))
+    {
+        folder.createDirectory();
+    }
+    ~TempHome() { folder.deleteRecursively(); }
+    juce::File folder;
+};
+
+juce::MemoryBlock stateWith (const std::function<void (TessarinKovoProcessor&)>& change)
+{
+    auto p = processor_test::makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    change (*p);
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    return state;
+}
+
+int savedInt (const juce::MemoryBlock& state, const char* key)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    return xml != nullptr ? xml->getIntAttribute (key, -1) : -1;
+}
+
+// Mean difference of the two images over an area, 0..255.
+double difference (const juce::Image& a, const juce::Image& b, R area)
+{
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    if (area.isEmpty())
+        return 0.0;
+    double sum = 0.0;
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue());
+        }
+    return sum / (3.0 * (area.getWidth() / 2) * (area.getHeight() / 2));
+}
+
+int countNear (const juce::Image& image, R area, juce::Colour c, int tolerance = 30)
+{
+    int n = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            if (std::abs (p.getRed() - c.getRed()) <= tolerance && std::abs (p.getGreen() - c.getGreen()) <= tolerance
+                && std::abs (p.getBlue() - c.getBlue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+// Where things are inside the standalone editor at 1210 x 448, taken from the same editor built
+// here (the layout depends only on the size and the build).
+struct Targets
+{
+    P gear, presetName, dualPanelBox, velocityRow, aboutRow, tutorialRow;
+    R tutorialCard;
+};
+
+Targets findTargets()
+{
+    auto p = processor_test::makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    TessarinKovoEditor e (*p);
+    Targets t;
+    const auto centreIn = [&e] (juce::Component& c) { return e.getLocalArea (&c, c.getLocalBounds()).getCentre(); };
+    t.gear = R (1076, 7, 43, 43).getCentre();
+    t.presetName = centreIn (*e.presetPanel);
+    e.toggleSettings (true);
+    auto& s = *e.settingsOverlay;
+    t.dualPanelBox = centreIn (*s.dualPanelDropdown);
+    t.aboutRow = e.getLocalArea (s.aboutLabel.get(), s.aboutLabel->getLocalBounds()).withWidth (60).getCentre();
+    t.tutorialRow = e.getLocalArea (s.tutorialLabel.get(), s.tutorialLabel->getLocalBounds()).withWidth (60).getCentre();
+    s.dualPanelDropdown->showPopup();
+    if (auto* list = s.dualPanelDropdown->getOpenList())
+    {
+        const auto box = e.getLocalArea (list, list->getLocalBounds());
+        t.velocityRow = { box.getCentreX(), box.getY() + 2 + list->getRowHeight() * 3 + list->getRowHeight() / 2 };
+        list->dismiss();
+    }
+    s.dismiss();
+    e.startTutorial();
+    t.tutorialCard = e.tutorial->isVisible() ? e.tutorial->getBounds() : R();
+    return t;
+}
+} // namespace
+
+TEST (KovoStandaloneEditor, OpensAtItsSavedSizeAndKeepsItsShapeWhenDragged)
+{
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "window tests need DISPLAY (scripts/test.sh starts Xvfb)";
+    TempHome home;
+    ASSERT_TRUE (StandaloneWindowProcess::writeSavedState (home.folder, stateWith ([] (TessarinKovoProcessor& p) {
+        p.editorWidth.store (1400);
+        p.editorHeight.store (518);
+    })));
+
+    StandaloneWindowProcess app;
+    ASSERT_TRUE (app.start (home.folder)) << app.lastError();
+    ASSERT_TRUE (app.waitForEditorSize (1400, 518)) << app.editorBounds().toString();
+
+    // The editor's own corner: dragging it right and a little down keeps 1210 : 448.
+    app.drag ({ 1391, 509 }, { 1691, 529 });
+    const auto dragged = app.editorBounds();
+    EXPECT_GT (dragged.getWidth(), 1500);
+    EXPECT_NEAR ((double) dragged.getWidth() / dragged.getHeight(), 1210.0 / 448.0, 0.01) << dragged.toString();
+    app.screenshot ("kovo-standalone-dragged.png");
+
+    ASSERT_TRUE (app.close());
+    const auto saved = StandaloneWindowProcess::readSavedState (home.folder);
+    EXPECT_EQ (savedInt (saved, "editor_width"), dragged.getWidth());
+    EXPECT_EQ (savedInt (saved, "editor_height"), dragged.getHeight());
+
+    StandaloneWindowProcess again;
+    ASSERT_TRUE (again.start (home.folder)) << again.lastError();
+    EXPECT_TRUE (again.waitForEditorSize (dragged.getWidth(), dragged.getHeight())) << again.editorBounds().toString();
+    again.close();
+}
+
+TEST (KovoStandaloneEditor, SettingsBrowserAboutSecondPanelAndTutorial)
+{
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr);
+    const auto t = findTargets();
+    ASSERT_FALSE (t.tutorialCard.isEmpty()) << "no tutorial step named " << TessarinKovoEditor::tutorialStartName;
+
+    TempHome home;
+    StandaloneWindowProcess app;
+    ASSERT_TRUE (app.start (home.folder)) << app.lastError();
+    ASSERT_TRUE (app.waitForEditorSize (1210, 448)) << app.editorBounds().toString();
+    const R tabsBody { 340, 110, 760, 300 }; // right of the animated XY pad
+    const auto start = app.screenshot();
+
+    // Browser: the preset name opens it over the tabs and closes it again.
+    app.click (t.presetName);
+    const auto browsing = app.screenshot ("kovo-standalone-browser.png");
+    EXPECT_GT (difference (start, browsing, tabsBody), 5.0);
+    app.click (t.presetName);
+    EXPECT_LT (difference (start, app.screenshot(), tabsBody), 1.0);
+
+    // Settings from the gear, then About from its first row; Escape leaves About.
+    app.click (t.gear);
+    const auto settings = app.screenshot ("kovo-standalone-settings.png");
+    EXPECT_GT (difference (start, settings, tabsBody), 5.0);
+    app.click (t.aboutRow);
+    const auto about = app.screenshot ("kovo-standalone-about.png");
+    EXPECT_GT (difference (settings, about, R (0, 0, 1210, 448)), 3.0);
+    app.key ("Escape");
+    EXPECT_LT (difference (settings, app.screenshot(), tabsBody), 1.0);
+    app.click (t.gear);
+    EXPECT_LT (difference (start, app.screenshot(), tabsBody), 1.0);
+
+    // DUAL PANEL in the settings: VELOCITY below, and the window grows to 1210 x 840.
+    app.click (t.gear);
+    app.click (t.dualPanelBox);
+    app.click (t.velocityRow);
+    EXPECT_TRUE (app.waitForEditorSize (1210, 840)) << app.editorBounds().toString();
+    app.click (t.gear);
+    app.screenshot ("kovo-standalone-dual.png");
+
+    // The built-in tutorial starts at its first step, over the first panel.
+    app.click (t.gear);
+    app.click (t.tutorialRow);
+    const auto card = app.screenshot ("kovo-standalone-tutorial.png");
+    const auto accent = juce::Colour (ColorScheme::darkValues[ColorScheme::Accent]);
+    EXPECT_GT (countNear (card, t.tutorialCard.withHeight (6), accent), t.tutorialCard.getWidth()) << t.tutorialCard.toString();
+    app.close();
+}
+
+TEST (KovoStandaloneEditor, ScreenshotsOfBothThemesAtBothSizes)
+{
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr);
+    struct Case
+    {
+        const char* theme;
+        int panel, height;
+    };
+    for (auto c : { Case { "Dark", 0, 448 }, Case { "Light", 0, 448 }, Case { "Dark", 3, 840 }, Case { "Light", 3, 840 } })
+    {
+        TempHome home;
+        ASSERT_TRUE (StandaloneWindowProcess::writeSavedState (home.folder, stateWith ([c] (TessarinKovoProcessor& p) {
+            p.setThemeName (c.theme);
+            p.secondPanelTabState.store ((float) c.panel);
+        })));
+        StandaloneWindowProcess app;
+        ASSERT_TRUE (app.start (home.folder)) << app.lastError();
+        ASSERT_TRUE (app.waitForEditorSize (1210, c.height)) << c.theme << " " << app.editorBounds().toString();
+        const auto name = juce::String ("kovo-standalone-1210x") + juce::String (c.height) + "-" + juce::String (c.theme).toLowerCase() + ".png";
+        const auto image = app.screenshot (name);
+        const bool light = juce::String (c.theme) == "Light";
+        const auto background = juce::Colour ((light ? ColorScheme::lightValues : ColorScheme::darkValues)[ColorScheme::Background]);
+        // The editor is painted in the theme's background (right of the buttons, above the tabs).
+        EXPECT_GT (countNear (image, R (1196, 60, 12, 40), background, 6), 300) << name;
+        app.close();
+    }
+}

@@ -1,0 +1,246 @@
+#include "support/StandaloneWindowProcess.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+juce::File settingsFileIn (const juce::File& home)
+{
+    return home.getChildFile (".config").getChildFile ("Tessarin Kovo.settings");
+}
+
+juce::String run (const juce::StringArray& args, int timeoutMs = 20000)
+{
+    juce::ChildProcess p;
+    if (! p.start (args))
+        return {};
+    const auto out = p.readAllProcessOutput();
+    p.waitForProcessToFinish (timeoutMs);
+    return out;
+}
+} // namespace
+
+StandaloneWindowProcess::~StandaloneWindowProcess()
+{
+    kill();
+}
+
+bool StandaloneWindowProcess::writeSavedState (const juce::File& home, const juce::MemoryBlock& state)
+{
+    const auto file = settingsFileIn (home);
+    file.getParentDirectory().createDirectory();
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Tessarin Kovo";
+    options.filenameSuffix = ".settings";
+    juce::PropertiesFile settings (file, options);
+    settings.setValue ("filterState", state.toBase64Encoding());
+    return settings.save();
+}
+
+juce::MemoryBlock StandaloneWindowProcess::readSavedState (const juce::File& home)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Tessarin Kovo";
+    options.filenameSuffix = ".settings";
+    juce::PropertiesFile settings (settingsFileIn (home), options);
+    juce::MemoryBlock state;
+    state.fromBase64Encoding (settings.getValue ("filterState"));
+    return state;
+}
+
+bool StandaloneWindowProcess::start (const juce::File& home, int timeoutMs)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+    {
+        error = "no DISPLAY (scripts/test.sh starts Xvfb)";
+        return false;
+    }
+    home.getChildFile ("Documents").createDirectory();
+
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e != nullptr; ++e)
+    {
+        const juce::String entry (*e);
+        if (! (entry.startsWith ("HOME=") || entry.startsWith ("XDG_DOCUMENTS_DIR=") || entry.startsWith ("XDG_CONFIG_HOME=")))
+            envStore.push_back (*e);
+    }
+    envStore.push_back (("HOME=" + home.getFullPathName()).toStdString());
+    envStore.push_back (("XDG_DOCUMENTS_DIR=" + home.getChildFile ("Documents").getFullPathName()).toStdString());
+    envStore.push_back (("XDG_CONFIG_HOME=" + home.getChildFile (".config").getFullPathName()).toStdString());
+    std::vector<char*> envp;
+    for (auto& s : envStore)
+        envp.push_back (s.data());
+    envp.push_back (nullptr);
+
+    std::string program = TESSARIN_KOVO_STANDALONE;
+    char* argv[] = { program.data(), nullptr };
+    pid_t child = -1;
+    if (posix_spawn (&child, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+    {
+        error = "spawn failed";
+        return false;
+    }
+    pid = child;
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        const auto found = run ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Tessarin Kovo$" })
+                               .trim();
+        if (found.isNotEmpty())
+        {
+            windowId = juce::StringArray::fromLines (found)[0];
+            // The window maps before its editor has laid itself out.
+            std::this_thread::sleep_for (std::chrono::milliseconds (800));
+            return true;
+        }
+        if (! isRunning())
+        {
+            error = "the program ended before its window showed";
+            return false;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
+    error = "no window within " + juce::String (timeoutMs) + " ms";
+    kill();
+    return false;
+}
+
+juce::Rectangle<int> StandaloneWindowProcess::windowBounds() const
+{
+    const auto info = run ({ "xwininfo", "-id", windowId });
+    int x = 0, y = 0, w = 0, h = 0;
+    for (auto& line : juce::StringArray::fromLines (info))
+    {
+        const auto value = line.fromFirstOccurrenceOf (":", false, false).trim().getIntValue();
+        if (line.contains ("Absolute upper-left X"))
+            x = value;
+        else if (line.contains ("Absolute upper-left Y"))
+            y = value;
+        else if (line.trim().startsWith ("Width:"))
+            w = value;
+        else if (line.trim().startsWith ("Height:"))
+            h = value;
+    }
+    return { x, y, w, h };
+}
+
+juce::Rectangle<int> StandaloneWindowProcess::editorBounds() const
+{
+    const auto w = windowBounds();
+    return { w.getX() + border, w.getY() + border + titleBar, w.getWidth() - 2 * border, w.getHeight() - 2 * border - titleBar };
+}
+
+bool StandaloneWindowProcess::xdotool (const juce::StringArray& args) const
+{
+    juce::ChildProcess tool;
+    juce::StringArray all { "xdotool" };
+    all.addArray (args);
+    if (! tool.start (all))
+        return false;
+    tool.waitForProcessToFinish (20000);
+    return true;
+}
+
+void StandaloneWindowProcess::click (juce::Point<int> p)
+{
+    const auto at = editorBounds().getPosition() + p;
+    xdotool ({ "mousemove", juce::String (at.x), juce::String (at.y), "sleep", "0.05", "click", "1" });
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+}
+
+void StandaloneWindowProcess::drag (juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    const auto origin = editorBounds().getPosition();
+    const auto a = origin + from, b = origin + to;
+    steps = juce::jmax (1, steps);
+    juce::StringArray args { "mousemove", juce::String (a.x), juce::String (a.y), "sleep", "0.05", "mousedown", "1" };
+    for (int i = 1; i <= steps; ++i)
+        args.addArray ({ "sleep", "0.03", "mousemove", juce::String (a.x + (b.x - a.x) * i / steps),
+                         juce::String (a.y + (b.y - a.y) * i / steps) });
+    args.addArray ({ "sleep", "0.05", "mouseup", "1" });
+    xdotool (args);
+    std::this_thread::sleep_for (std::chrono::milliseconds (400));
+}
+
+void StandaloneWindowProcess::key (const juce::String& keyName)
+{
+    xdotool ({ "key", "--window", windowId, keyName });
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+}
+
+juce::Image StandaloneWindowProcess::screenshot (const juce::String& fileName)
+{
+    const auto area = editorBounds();
+    const auto folder = juce::File (TESSARIN_ARTEFACT_DIR);
+    folder.createDirectory();
+    const auto file = fileName.isNotEmpty() ? folder.getChildFile (fileName) : juce::File::createTempFile (".png");
+    file.deleteFile();
+    run ({ "import", "-window", "root", "-crop",
+           juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX()) + "+"
+               + juce::String (area.getY()),
+           "+repage", file.getFullPathName() });
+    auto image = juce::ImageFileFormat::loadFrom (file);
+    if (fileName.isEmpty())
+        file.deleteFile();
+    return image;
+}
+
+bool StandaloneWindowProcess::waitForEditorSize (int width, int height, int timeoutMs) const
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    do
+    {
+        const auto e = editorBounds();
+        if (e.getWidth() == width && e.getHeight() == height)
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return false;
+}
+
+bool StandaloneWindowProcess::close (int timeoutMs)
+{
+    if (! isRunning())
+        return false;
+    const auto w = windowBounds();
+    xdotool ({ "mousemove", juce::String (w.getRight() - border - 13), juce::String (w.getY() + border + titleBar / 2), "sleep",
+               "0.05", "click", "1" });
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            pid = -1;
+            return true;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    kill();
+    return false;
+}
+
+bool StandaloneWindowProcess::isRunning() const
+{
+    return pid > 0 && ::waitpid (pid, nullptr, WNOHANG) == 0;
+}
+
+void StandaloneWindowProcess::kill()
+{
+    if (pid <= 0)
+        return;
+    ::kill (pid, SIGKILL);
+    ::waitpid (pid, nullptr, 0);
+    pid = -1;
+}
