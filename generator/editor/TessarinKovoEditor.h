@@ -38,6 +38,7 @@ class TutorialOverlay;
 class AboutOverlay;
 class PriorityLEDButton;
 class ActivityDot;
+struct ColorScheme;
 
 namespace core::bindings::update
 {
@@ -242,6 +243,8 @@ private:
     void exitVisiblePickers (PickerGroup group);
     // Re-colours the pickers that are open (their channel colour after a theme change).
     void recolourOpenPickers();
+    void recolourVelocityTab (const ColorScheme& scheme);
+    void recolourLinearTab (const ColorScheme& scheme);
     void layoutHeaderRow (int x, int y, int leftW, int colW, int btn, int depth, int rightX);
     void bringBrowserToFront();
     void setMappingButtonActive (bool active);

@@ -293,187 +293,187 @@ LESS_NAMES = [
 
 TUTORIAL = [
     # (name, tab, placement (x, y, w, h), description, adjustments)
-    ("01 Welcome", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("00 - WELCOME TO THE TUTORIAL", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "Welcome. Tessarin Kovo plays six drum channels: BD, SN and HH and their accent channels BD', "
      "SN' and HH'. Each channel mixes two sources, the drum map and a Euclidean generator, and the "
      "tabs below shape the hits on their way out: PATTERN, LINEAR, VELOCITY, KIT and HARMONIC. "
      "Use the arrows at the bottom of this card to step through the tutorial; each step loads a "
      "preset that shows one idea. This first step plays a groove from the drum map with HH' picking "
      "the loudest hi-hat steps as accents.", {"density": [200, 70, 230, 0, 0, 60], "map": (96, 180)}),
-    ("02 Play And Listen", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("01 Play And Listen", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "Start the host's transport (or the play button of the standalone program). Drum notes leave "
      "on MIDI channel 10 of the host's MIDI output, so put a drum instrument after Kovo or route "
      "its MIDI to one. This step plays the default pattern: BD, SN and HH from the drum map, no "
      "accents.", {"master_density": 0}),
-    ("03 The Drum Map", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("02 The Drum Map", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "The XY map holds 25 drum patterns on a 5 x 5 grid. The position (Map X and Map Y) blends the "
      "four patterns around it, so moving the point morphs the groove smoothly. Drag the point "
      "slowly from one corner to the other while the transport runs and listen how the kick and "
      "snare change places.", {"map": (128, 128), "master_density": 0}),
-    ("04 Density", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("03 Density", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "DENSITY sets how many of the map's steps a channel plays. Every step of the map has a level; "
      "a step sounds when its level passes the threshold the density sets. Low values keep only the "
      "strongest steps, high values fill in the ghost notes. Try turning HH down to a third.",
      {"density": [200, 90, 140, 0, 0, 0], "master_density": 0}),
-    ("05 Master Density", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("04 Master Density", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "The master sliders act on all six channels at once. Master density lifts every channel's "
      "density toward the maximum, by the same share of the distance that is left, and its switch "
      "turns the master off. This step sets the master to 0 and the channels low, so only the channel "
      "knobs count; raise the master and all channels get busier together.",
      {"density": [150, 40, 110, 0, 0, 0], "master_density": 0}),
-    ("06 Accent Channels", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("05 Accent Channels", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "BD', SN' and HH' read the same lanes of the map as BD, SN and HH, each with its own density. "
      "Give an accent channel a low density and it plays only the strongest steps of its lane: "
      "perfect for accents, a second kick sound or an open hi-hat. Here HH' picks the loudest "
      "hi-hat steps.", {"density": [200, 80, 190, 0, 0, 70], "master_density": 0}),
-    ("07 Chaos", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("06 Chaos", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "CHAOS adds random changes to the map's levels, so steps near the threshold come and go. A "
      "little chaos keeps a loop alive; a lot turns it into a drum solo. The LED column at the right "
      "flashes with the hits so you can see what moves.", {"chaos": [0, 40, 70, 0, 0, 0], "master_density": 0}),
-    ("08 Chaos Type", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("07 Chaos Type", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "The CHAOS column header shows the chaos type. KOVO gives every step a fresh random nudge; HW "
      "changes the pattern once per 32-step cycle, like the classic hardware it follows. This step "
      "uses HW with the same chaos as before: the variation now holds for two bars.",
      {"chaos": [0, 40, 70, 0, 0, 0], "chaos_type": 1, "master_density": 0}),
-    ("09 Blend", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("08 Blend", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "BLEND chooses between the drum map (left) and the Euclidean generator (right) for each "
      "channel. In between, every hit is drawn from one or the other at random, weighted by the "
      "knob. This step sets BD fully to the Euclidean side, four pulses on sixteen steps: a plain "
      "four to the floor.", {"blend": [1.0, 0, 0, 0, 0, 0], "master_density": 0}),
-    ("10 Steps And Pulses", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("09 Steps And Pulses", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "A Euclidean generator spreads PULSES hits as evenly as it can over STEPS sixteenth notes. "
      "Three pulses on eight steps give the tresillo, five on sixteen a bossa kick. Click a STEPS or "
      "PULSES cell to pick a value.", {"blend": [1.0, 1.0, 0, 0, 0, 0], "euclid": {0: (16, 5, 1), 1: (8, 2, 5)},
                                       "master_density": 0}),
-    ("11 Start On", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("10 Start On", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "START ON rotates the Euclidean pattern: the first pulse moves to that step. The rhythm stays "
      "the same but lands somewhere else in the bar. Here SN uses two pulses on eight steps starting "
      "on step 5, a backbeat built from a Euclidean pattern.",
      {"blend": [1.0, 1.0, 0, 0, 0, 0], "euclid": {0: (16, 4, 1), 1: (8, 2, 5)}, "master_density": 0}),
-    ("12 Euclidean Reset", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("11 Euclidean Reset", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "A pattern whose length does not divide the bar drifts against it: seven steps come round "
      "at a different place each bar. The reset (set on the STEPS cell) restarts the pattern every "
      "1 to 64 bars at the bar line. Here HH plays five on seven and restarts every bar.",
      {"blend": [1.0, 0, 1.0, 0, 0, 0], "euclid": {0: (16, 4, 1), 2: (7, 5, 1)}, "reset": {2: 1},
       "master_density": 0}),
-    ("13 Swing", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("12 Swing", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "SWING moves every second step of the swing grid off the grid; the sign of the knob decides "
      "which of the two steps moves. The grid (shown next to SWING in the header) sets which notes "
      "swing: 16N swings sixteenths. Each "
      "channel swings on its own, so a straight kick under swung hats is one knob away.",
      {"swing": [0, 0, 35, 0, 0, 35], "master_density": 0}),
-    ("14 Shift", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("13 Shift", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "SHIFT moves a channel in time without changing its pattern. The centre of the knob is on "
      "the grid; left plays earlier, right plays later. A snare shifted slightly late sounds laid "
      "back; a hat shifted early pushes the groove.", {"shift": [63, 66, 60, 63, 63, 63], "master_density": 0}),
-    ("15 Humanize", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("14 Humanize", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "HUMANIZE adds a small random delay to every hit of a channel, so nothing lands exactly on "
      "the grid. Keep it low for a drummer's feel; high values sound loose and sloppy on purpose.",
      {"humanize": [2, 4, 8, 0, 0, 0], "master_density": 0}),
-    ("16 Clock", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("15 Clock", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "CLOCK divides or multiplies a channel's time: /2 plays its pattern at half speed, x2 at "
      "double speed, and the odd ratios such as x1.5 make it run against the others. Here HH runs at "
      "x2 for a fast hat and SN at /2 for a half-time backbeat.",
      {"clock": [11, 9, 13, 11, 11, 11], "master_density": 0}),
-    ("17 Polymeter", "PATTERN", (0.62, 0.05, 0.35, 0.42),
+    ("16 Polymeter", "PATTERN", (0.62, 0.05, 0.35, 0.42),
      "Combine clock ratios with Euclidean lengths and the channels cycle at different rates while "
      "staying in time with the host. Three against four: BD plays three pulses on twelve steps, HH "
      "four on sixteen at x1.5.",
      {"blend": [1.0, 0, 1.0, 0, 0, 0], "euclid": {0: (12, 3, 1), 2: (16, 4, 3)}, "clock": [11, 11, 12, 11, 11, 11],
       "master_density": 0}),
-    ("18 Probability Before", "LINEAR", (0.62, 0.05, 0.35, 0.42),
+    ("17 Probability Before", "LINEAR", (0.62, 0.05, 0.35, 0.42),
      "The LINEAR tab decides which hits play. The first PROB column is a chance for every hit, "
      "tested before linear drumming: at 50 a hit plays half of the time. Lower the hi-hat's PROB "
      "for a pattern that breathes.", {"pre_prob": [100, 100, 70, 100, 100, 100], "master_density": 0}),
-    ("19 Mute Before", "LINEAR", (0.62, 0.05, 0.35, 0.42),
+    ("18 Mute Before", "LINEAR", (0.62, 0.05, 0.35, 0.42),
      "The first MUTE column silences a channel before linear drumming, so a muted channel no "
      "longer blocks the others. Mute BD here and hear the snare and hats take the free places.",
      {"pre_mute": [0, 0, 0, 0, 0, 0], "ld": True, "master_density": 0}),
-    ("20 Linear Drumming", "LINEAR", (0.62, 0.05, 0.35, 0.42),
+    ("19 Linear Drumming", "LINEAR", (0.62, 0.05, 0.35, 0.42),
      "Linear drumming lets only one channel play at a time, as a drummer with one hand would. When "
      "hits meet, the channel with the higher priority plays and the others are dropped; for a grid "
      "length after each hit the lower channels stay blocked. The result is a busy but never "
      "cluttered line.", {"ld": True, "density": [200, 120, 230, 0, 0, 0], "master_density": 0}),
-    ("21 Priorities", "LINEAR", (0.62, 0.05, 0.35, 0.42),
+    ("20 Priorities", "LINEAR", (0.62, 0.05, 0.35, 0.42),
      "The LINEAR DRUMMING matrix gives each channel a priority from 1 (highest) to 6. Click a cell "
      "in a channel's row to set it. Here HH has priority 1, so the kick and snare only play in the "
      "gaps of the hats.", {"ld": True, "priority": [1, 2, 0, 3, 4, 5], "density": [200, 120, 150, 0, 0, 0],
                            "master_density": 0}),
-    ("22 Bypass", "LINEAR", (0.62, 0.05, 0.35, 0.42),
+    ("21 Bypass", "LINEAR", (0.62, 0.05, 0.35, 0.42),
      "BYPASS takes a channel out of linear drumming: it neither blocks the others nor gets blocked. "
      "Bypass the kick to keep a steady floor under a linear hat and snare line.",
      {"ld": True, "ld_off": [1, 0, 0, 0, 0, 0], "density": [210, 120, 230, 0, 0, 0], "master_density": 0}),
-    ("23 Linear Grid", "LINEAR", (0.62, 0.05, 0.35, 0.42),
+    ("22 Linear Grid", "LINEAR", (0.62, 0.05, 0.35, 0.42),
      "The linear grid is the time a hit blocks the lower channels: 64N is very short, 4N a whole "
      "beat, MIN only a few samples so only hits that meet exactly compete. Longer grids give "
      "sparser, more melodic lines. This step uses 8N.",
      {"ld": True, "linear_grid": 3, "density": [200, 120, 230, 0, 0, 0], "master_density": 0}),
-    ("24 After The Line", "LINEAR", (0.62, 0.05, 0.35, 0.42),
+    ("23 After The Line", "LINEAR", (0.62, 0.05, 0.35, 0.42),
      "The second PROB and MUTE columns and SOLO act after linear drumming: a hit that won its place "
      "can still be dropped by chance or muted, and the gap stays empty. SOLO plays only the soloed "
      "channels. Solo the hats and unsolo them to compare.",
      {"ld": True, "post_prob": [100, 85, 80, 100, 100, 100], "master_density": 0}),
-    ("25 Level", "VELOCITY", (0.62, 0.05, 0.35, 0.42),
+    ("24 Level", "VELOCITY", (0.62, 0.05, 0.35, 0.42),
      "The VELOCITY tab sets how hard each hit plays. LEVEL is the channel's base velocity; the "
      "master level scales all channels together. Accent channels at a higher level than their main "
      "channel make real accents.",
      {"level": [120, 100, 80, 100, 100, 127], "density": [200, 80, 230, 0, 0, 60], "master_density": 0}),
-    ("26 Random", "VELOCITY", (0.62, 0.05, 0.35, 0.42),
+    ("25 Random", "VELOCITY", (0.62, 0.05, 0.35, 0.42),
      "RANDOM mixes a random velocity into the level: at 0 every hit plays at LEVEL, at 100 the "
      "velocity is fully random. A little randomness on the hats keeps them from sounding like a "
      "machine.", {"level_rand": [0, 10, 35, 0, 0, 0], "master_density": 0}),
-    ("27 Velocity Bender", "VELOCITY", (0.62, 0.05, 0.35, 0.42),
+    ("26 Velocity Bender", "VELOCITY", (0.62, 0.05, 0.35, 0.42),
      "The velocity bender draws an accent curve over the bar from five waves of 1N, 2N, 4N, 4NT and "
      "8N. Each knob sets the depth of one wave, from -1 to 1; the display shows the curve and the playhead. The "
      "curve shapes the velocity of every channel whose bender is on.",
      {"benders": [0.0, 0.3, 0.5, 0.0, 0.2], "master_density": 0}),
-    ("28 Bender Switches", "VELOCITY", (0.62, 0.05, 0.35, 0.42),
+    ("27 Bender Switches", "VELOCITY", (0.62, 0.05, 0.35, 0.42),
      "The BYPASS column switches the bender per channel. Keep it on the hats and off the kick, and "
      "only the hats follow the curve. The button beside the knobs reads RANDOMIZE while the curve "
      "is flat and then draws five random depths; once the curve has a shape it reads RESET and "
      "sets them back to 0.", {"benders": [0.0, 0.3, 0.5, 0.0, 0.2], "bender": [0, 0, 1, 0, 0, 1], "master_density": 0}),
-    ("29 Four Kits", "KIT", (0.62, 0.05, 0.35, 0.42),
+    ("28 Four Kits", "KIT", (0.62, 0.05, 0.35, 0.42),
      "The KIT tab holds four drum kits. Each kit keeps a note, a note length and a note-off switch "
      "for every channel, and KIT 1 to KIT 4 switch between them at once, so one pattern can play "
      "four different drum sounds or instruments. All six channels play in this step, so a kit change "
      "is heard on every row.", {"density": [200, 80, 220, 60, 50, 70], "master_density": 0}),
-    ("30 Notes And Names", "KIT", (0.62, 0.05, 0.35, 0.42),
+    ("29 Notes And Names", "KIT", (0.62, 0.05, 0.35, 0.42),
      "NOTE sets the MIDI note a channel plays in the active kit; click the cell to pick it. Give "
      "the channel a name (up to six letters) and the other tabs show that name instead of BD or SN. "
      "Only BD and SN play here, so each note you pick is easy to hear.",
      {"density": [180, 70, 0, 0, 0, 0], "master_density": 0}),
-    ("31 Note Length", "KIT", (0.62, 0.05, 0.35, 0.42),
+    ("30 Note Length", "KIT", (0.62, 0.05, 0.35, 0.42),
      "LENGTH sets how long each drum note is held, from 128N to 16 bars, straight, triplet or "
      "dotted. Most drum instruments ignore it, but a synth or a sampler in gate mode follows it. HH "
      "runs at half speed here, so a long hi-hat note has room to ring.",
      {"density": [170, 60, 150, 0, 0, 0], "clock": [11, 11, 9, 11, 11, 11], "master_density": 0}),
-    ("32 Note Off", "KIT", (0.62, 0.05, 0.35, 0.42),
+    ("31 Note Off", "KIT", (0.62, 0.05, 0.35, 0.42),
      "The note-off switch of a kit channel silences its drum note while the channel keeps running. "
      "Its hits still trigger harmonic notes, so a channel can drive an arpeggio without a drum "
      "sound of its own. In this step BD also plays the lowest note of the chord you hold, so switch "
      "its note off and the root still follows the kick.", {"matrix": [1, 0, 0, 0, 0, 0], "master_density": 0}),
-    ("33 Kit Mappings", "KIT", (0.62, 0.05, 0.35, 0.42),
+    ("32 Kit Mappings", "KIT", (0.62, 0.05, 0.35, 0.42),
      "Open MAPPING to load a kit mapping: all four kits' notes, lengths, note-offs and names at "
      "once. The factory mappings cover General MIDI, hardware drum machines and drum software; save "
      "your own next to them in the User folder. BD' and SN' play here too, so a mapping's accent "
      "sounds are heard.", {"density": [210, 60, 255, 40, 30, 0], "master_density": 0}),
-    ("34 Holding A Chord", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
+    ("33 Holding A Chord", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
      "The HARMONIC tab turns the chord you hold on Kovo's MIDI input into notes. The HARMONIC "
      "DRUMMING matrix chooses which notes of the chord, lowest to highest, each channel plays when "
      "it hits. Route the channel's OUTPUT to a receiver (in the standalone program to a MIDI port) "
      "to hear them. Hold a chord now: BD plays "
      "the root, SN the upper notes.", {"matrix": [1, 14, 0, 0, 0, 0]}),
-    ("35 Shapes", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
+    ("34 Shapes", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
      "SHAPE decides how a hit plays the chosen notes: CHORD plays them together, STRUM spreads them "
      "in time, and the arpeggio shapes play one note per hit in an order such as UP, DOWN, "
      "PENDULUM or RANDOM. Here HH plays the chord UP over two octaves.",
      {"matrix": [1, 14, 63, 0, 0, 0], "shape": {2: "UP"}, "octaves": {2: 1}, "lock": {2: 0}}),
-    ("36 Lock Octave Length", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
+    ("35 Lock Octave Length", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
      "LOCK holds an arpeggio on a note grid: it steps on at that rate instead of at every hit, and "
      "PULSE turns the lock off. OCTAVE sets how many octaves an arpeggio climbs and TRANSPOSE moves "
      "it up or down; LENGTH sets how long the harmonic notes last.",
      {"matrix": [1, 14, 63, 0, 0, 0], "shape": {2: "UP"}, "octaves": {2: 2}, "lock": {2: 4}, "hlength": {2: 4}}),
-    ("37 Hold And Save", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
+    ("36 Hold And Save", "HARMONIC", (0.62, 0.05, 0.35, 0.42),
      "Harmonic hold keeps the last chord after you let go of the keys, so your hands are free for "
      "the knobs. That is the tour. Open the browser to load the factory presets, and save your own "
      "presets in the User folder; they appear beside the factory ones.",

@@ -9,6 +9,8 @@
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/presets/PresetManager.h"
 #include "generator/tabs/LinearTabComponent.h"
+#include "generator/tabs/LinearToggleButton.h"
+#include "generator/tabs/VelocityTabComponent.h"
 #include "generator/editor/TransportButton.h"
 #include "generator/editor/TutorialOverlay.h"
 #include "generator/tabs/PatternTabComponent.h"
@@ -155,7 +157,7 @@ TEST (KovoEditorFrame, RestoreOnAHostThreadReachesTheOpenEditorOnTheMessageThrea
     EXPECT_EQ (rig.e().mainLookAndFeel.findColour (KovoColourIds::backgroundColourId), juce::Colour (ColorScheme::lightValues[0]));
 }
 
-TEST (KovoEditorFrame, ThemeChangeRecolourseEveryGeneratorLookAndFeelOnce)
+TEST (KovoEditorFrame, ThemeChangeRecoloursEveryGeneratorLookAndFeelAndTheTabRows)
 {
     EditorRig rig;
     auto& e = rig.e();
@@ -180,6 +182,23 @@ TEST (KovoEditorFrame, ThemeChangeRecolourseEveryGeneratorLookAndFeelOnce)
     EXPECT_EQ (e.xyMapHeader->findColour (juce::Label::textColourId), juce::Colour (ColorScheme::lightValues[ColorScheme::TextHeader]));
     EXPECT_EQ (e.tabs->getTabbedButtonBar().findColour (juce::TabbedButtonBar::frontTextColourId),
                juce::Colour (ColorScheme::lightValues[ColorScheme::TextPrimary]));
+    // The LINEAR and VELOCITY rows take the new channel colours, the bender knobs the accent.
+    for (int c = 0; c < 6; ++c)
+    {
+        const auto colour = juce::Colour (ColorScheme::lightValues[(size_t) (ColorScheme::BD + c)]);
+        EXPECT_EQ (e.linearTab->rowLabels[(size_t) c]->findColour (juce::Label::textColourId), colour) << c;
+        EXPECT_EQ (e.linearTab->soloDots[(size_t) c]->colour, colour) << c;
+        EXPECT_EQ (e.linearTab->priorityLeds[(size_t) c][5]->colour, colour) << c;
+        EXPECT_EQ (e.linearTab->soloSwitches[(size_t) c]->colour, colour) << c;
+        EXPECT_EQ (e.linearTab->probPreKnobs[(size_t) c]->findColour (juce::Slider::rotarySliderFillColourId), colour) << c;
+        EXPECT_EQ (e.velocityTab->randomDots[(size_t) c]->flashColour, colour) << c;
+        EXPECT_EQ (e.velocityTab->rowLeds[(size_t) c]->colour, colour) << c;
+        EXPECT_EQ (e.velocityTab->levelKnobs[(size_t) c]->findColour (juce::Slider::rotarySliderFillColourId), colour) << c;
+    }
+    EXPECT_EQ (e.velocityTab->benderKnobs[0]->findColour (juce::Slider::rotarySliderFillColourId),
+               juce::Colour (ColorScheme::lightValues[ColorScheme::Accent]));
+    EXPECT_EQ (e.velocityTab->levelHeader->findColour (juce::Label::textColourId),
+               juce::Colour (ColorScheme::lightValues[ColorScheme::TextHeader]));
     stranger.setLookAndFeel (nullptr);
 }
 

@@ -29,7 +29,7 @@ const core::bindings::presets::PresetEntry* findEntry (PresetManager& presets, c
 // left out).
 juce::File writeStep (PresetManager& presets, const juce::String& name, const juce::StringPairArray& attributes)
 {
-    auto* welcome = findEntry (presets, "01 Welcome");
+    auto* welcome = findEntry (presets, TessarinKovoEditor::tutorialStartName);
     if (welcome == nullptr)
         return {};
     auto xml = juce::parseXML (welcome->file);
@@ -96,7 +96,7 @@ TEST (KovoEditorTutorial, FactoryStepPlacesTheCardAndSelectsItsTab)
     auto& e = rig.e();
     auto& presets = *rig.processor->presetManager;
     e.tabs->setCurrentTabIndex (3);
-    auto* welcome = findEntry (presets, "01 Welcome");
+    auto* welcome = findEntry (presets, TessarinKovoEditor::tutorialStartName);
     ASSERT_NE (welcome, nullptr);
     ASSERT_TRUE (presets.loadPresetFile (welcome->file));
 
@@ -105,7 +105,7 @@ TEST (KovoEditorTutorial, FactoryStepPlacesTheCardAndSelectsItsTab)
     // x 0.62, y 0.05, w 0.35, h 0.42 of 1210 x 448.
     EXPECT_EQ (card.getBounds(), R (750, 22, 423, 188));
     EXPECT_EQ (currentTabName (e), "PATTERN");
-    EXPECT_EQ (card.title, "01 Welcome");
+    EXPECT_EQ (card.title, TessarinKovoEditor::tutorialStartName);
     EXPECT_EQ (card.text, presets.description);
     EXPECT_TRUE (card.hasNext);
     EXPECT_TRUE (card.hasPrevious); // other entries sort before the tutorial category
@@ -113,7 +113,7 @@ TEST (KovoEditorTutorial, FactoryStepPlacesTheCardAndSelectsItsTab)
 
     // The next arrow steps to the next preset of the category; the card follows.
     card.nextArea.onClick();
-    EXPECT_EQ (card.title, "02 Play And Listen");
+    EXPECT_EQ (card.title, "01 Play And Listen");
     // Later layouts keep the fractions of the current area.
     e.setSize (1500, 555);
     EXPECT_EQ (card.getBounds().getX(), juce::roundToInt (std::trunc (1500 * e.tutorialPlacement[0])));
@@ -153,7 +153,7 @@ TEST (KovoEditorTutorial, NonTutorialPresetHidesTheCard)
     EditorRig rig;
     auto& e = rig.e();
     auto& presets = *rig.processor->presetManager;
-    ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "01 Welcome")->file));
+    ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, TessarinKovoEditor::tutorialStartName)->file));
     ASSERT_TRUE (e.tutorial->isVisible());
     ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "[Factory] Init")->file));
     EXPECT_FALSE (e.tutorial->isVisible());
@@ -204,18 +204,18 @@ TEST (KovoEditorTutorial, StepWaitsWhileTheBrowserIsOpen)
     e.openPresetBrowser();
     ASSERT_TRUE (e.browser->isVisible());
 
-    ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "01 Welcome")->file));
+    ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, TessarinKovoEditor::tutorialStartName)->file));
     EXPECT_FALSE (e.tutorial->isVisible());
     EXPECT_TRUE (e.tutorialPending);
     e.browser->close();
     EXPECT_FALSE (e.tutorialPending);
     EXPECT_TRUE (e.tutorial->isVisible());
-    EXPECT_EQ (e.tutorial->title, "01 Welcome");
+    EXPECT_EQ (e.tutorial->title, TessarinKovoEditor::tutorialStartName);
 
     // A normal preset loaded before the browser closes cancels the waiting step.
     e.openPresetBrowser();
     EXPECT_FALSE (e.tutorial->isVisible()); // opening the browser hides the card
-    ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "02 Play And Listen")->file));
+    ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "01 Play And Listen")->file));
     EXPECT_TRUE (e.tutorialPending);
     ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "[Factory] Init")->file));
     EXPECT_FALSE (e.tutorialPending);
@@ -231,10 +231,10 @@ TEST (KovoEditorTutorial, BuiltInTutorialWithoutItsFirstStepLoadsNothing)
     presets.entries.erase (std::remove_if (presets.entries.begin(), presets.entries.end(),
                                            [] (const core::bindings::presets::PresetEntry& p) { return p.name == TessarinKovoEditor::tutorialStartName; }),
                            presets.entries.end());
-    ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "05 Master Density")->file));
+    ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "04 Master Density")->file));
     const auto before = presets.currentFile;
     e.startTutorial();
     EXPECT_EQ (presets.currentFile, before);
     EXPECT_TRUE (e.tutorial->isVisible()); // the step of the current state
-    EXPECT_EQ (e.tutorial->title, "05 Master Density");
+    EXPECT_EQ (e.tutorial->title, "04 Master Density");
 }
