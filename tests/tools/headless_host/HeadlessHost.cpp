@@ -16,6 +16,7 @@
 //   params                 list the parameters as "param <index> <name> <value>"
 //   save <file> | load <file>   plug-in state
 //   info                   name, buses and MIDI flags
+//   editor open | close    the plug-in's editor in a window at the screen's origin (needs DISPLAY)
 //   echo <text>            quit
 //
 // Output lines: "out <sample> <hex bytes>" per emitted MIDI event (sample counted from the start),
@@ -121,6 +122,7 @@ public:
 
     ~Host()
     {
+        editor.reset();
         if (plugin != nullptr)
             plugin->releaseResources();
         plugin.reset();
@@ -163,6 +165,7 @@ public:
         else if (cmd == "save")           saveState (arg (1));
         else if (cmd == "load")           loadState (arg (1));
         else if (cmd == "info")           info();
+        else if (cmd == "editor")         showEditor (arg (1) == "open");
         else if (cmd == "echo")           say ("echo " + line.fromFirstOccurrenceOf (" ", false, false));
         else                              say ("error unknown command " + cmd);
         return true;
@@ -302,6 +305,31 @@ private:
         say ("ok load");
     }
 
+    void showEditor (bool open)
+    {
+        if (! open)
+        {
+            editor.reset();
+            say ("ok editor close");
+            return;
+        }
+        // JUCE's X layer installs its error handlers (and thread support) only in applications;
+        // without them the first harmless X error of a window ends this process.
+        if (juce::JUCEApplicationBase::createInstance == nullptr)
+            juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+        if (editor == nullptr)
+            editor.reset (plugin->createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            say ("error no editor");
+            return;
+        }
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        say ("editor open " + juce::String (editor->getWidth()) + " " + juce::String (editor->getHeight()));
+    }
+
     void info() const
     {
         say ("name " + plugin->getName());
@@ -317,6 +345,7 @@ private:
     bool realtime;
     juce::AudioPluginFormatManager formats;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
     ScriptPlayHead playHead;
     juce::AudioBuffer<float> buffer;
     std::vector<Pending> pending;

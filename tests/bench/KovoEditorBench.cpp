@@ -1,0 +1,132 @@
+// Prints what the generator editor costs on the message thread while the transport plays (an audio
+// thread runs 256-sample blocks at 48 kHz, 174 BPM, so the editor receives a report every block):
+// opening the editor (construction, first layout and colours), and painting one full frame at
+// 1210 x 448 in software, with the XY map showing ripples and with it showing spheres (the OpenGL
+// scene itself is not part of a software frame).
+#include "generator/editor/TessarinKovoEditor.h"
+#include "generator/processor/TessarinKovoProcessor.h"
+#include "generator/tabs/xy/XYPadComponent.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr double frameMs = 1000.0 / 60.0;
+
+struct Figures
+{
+    double median = 0.0, worst = 0.0;
+};
+
+template <typename Fn>
+Figures measure (int runs, Fn&& fn)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        fn();
+        times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort (times.begin(), times.end());
+    return { times[times.size() / 2], times.back() };
+}
+
+void print (const char* what, Figures f)
+{
+    std::printf ("%-54s median %8.3f ms (%6.1f %% of a 60 Hz frame), slowest %8.3f ms\n", what, f.median,
+                 100.0 * f.median / frameMs, f.worst);
+}
+
+struct PlayHead final : juce::AudioPlayHead
+{
+    std::atomic<double> ppq { 0.0 };
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (174.0);
+        info.setIsPlaying (true);
+        info.setPpqPosition (ppq.load());
+        return info;
+    }
+};
+
+void pump (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+} // namespace
+
+int main()
+{
+    // A home of its own: the processor installs its factory content there.
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tessarin-editor-bench-" + juce::Uuid().toString());
+    home.getChildFile ("Documents").createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        TessarinKovoProcessor processor { TessarinKovoProcessor::BuildOptions { false } };
+
+        PlayHead head;
+        processor.setPlayHead (&head);
+        processor.prepareToPlay (48000.0, 256);
+        std::atomic<bool> stop { false };
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            while (! stop.load())
+            {
+                midi.clear();
+                processor.processBlock (buffer, midi);
+                head.ppq.store (head.ppq.load() + 256.0 / 48000.0 * 174.0 / 60.0);
+                std::this_thread::sleep_for (std::chrono::microseconds (5333)); // one block of real time
+            }
+        });
+
+        pump (200);
+        print ("editor opened (built, laid out, coloured)", measure (20, [&] {
+                   std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+                   processor.editorBeingDeleted (editor.get());
+                   editor.reset();
+                   pump (5);
+               }));
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        auto& kovo = dynamic_cast<TessarinKovoEditor&> (*editor);
+        juce::Image frame (juce::Image::ARGB, 1210, 448, true, juce::SoftwareImageType());
+        const auto paintFrame = [&] {
+            pump (1); // the reports of the blocks played meanwhile
+            juce::Graphics g (frame);
+            editor->paintEntireComponent (g, true);
+        };
+
+        kovo.xyPad->setAnimationMode (1);
+        pump (300);
+        print ("one full frame at 1210 x 448, XY map with ripples", measure (120, paintFrame));
+        kovo.xyPad->setAnimationMode (2);
+        pump (300);
+        print ("one full frame at 1210 x 448, XY map with spheres", measure (120, paintFrame));
+
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+        stop.store (true);
+        audio.join();
+        processor.setPlayHead (nullptr);
+    }
+    home.deleteRecursively();
+    return 0;
+}
