@@ -133,7 +133,10 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
     }
     applySchemeToLookAndFeel (mainLookAndFeel, processor.getColourScheme());
     setLookAndFeel (&mainLookAndFeel);
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (getRegularTypeface());
+    auto& defaultLookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    defaultLookAndFeel.setDefaultSansSerifTypeface (getRegularTypeface());
+    // The tabs and widgets read their first colours while they are built, before they have a parent.
+    applySchemeToLookAndFeel (defaultLookAndFeel, processor.getColourScheme());
 
     const bool dual = (int) processor.secondPanelTabState.load() != 0;
     const auto limits = EditorSizing::limits (dual, displayUserArea());
@@ -570,13 +573,16 @@ void TessarinKovoEditor::parentHierarchyChanged()
             top->addComponentListener (this);
     }
     checkDisplayChanged();
+    takeKeyboardFocusInStandalone();
+}
 
-    if (isStandaloneProgram() && isVisible() && isShowing())
-    {
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        if (focused == nullptr || focused == this || ! isParentOf (focused))
-            grabKeyboardFocus();
-    }
+void TessarinKovoEditor::takeKeyboardFocusInStandalone()
+{
+    if (! isStandaloneProgram() || ! isVisible() || ! isShowing())
+        return;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr || focused == this || ! isParentOf (focused))
+        grabKeyboardFocus();
 }
 
 bool TessarinKovoEditor::keyPressed (const juce::KeyPress& key)
@@ -612,9 +618,12 @@ void TessarinKovoEditor::componentMovedOrResized (juce::Component&, bool wasMove
         checkDisplayChanged();
 }
 
-void TessarinKovoEditor::componentVisibilityChanged (juce::Component&)
+void TessarinKovoEditor::componentVisibilityChanged (juce::Component& component)
 {
     updateXYPadOcclusion();
+    // The standalone window shows only after the editor is in it: the Space key works from the start.
+    if (&component == listenedTopLevel.get())
+        takeKeyboardFocusInStandalone();
 }
 
 //==============================================================================
@@ -2029,6 +2038,7 @@ void TessarinKovoEditor::handleSecondPanelTabChanged (int tab)
 void TessarinKovoEditor::handleThemeChanged()
 {
     applySchemeToLookAndFeel (mainLookAndFeel, processor.getColourScheme());
+    applySchemeToLookAndFeel (juce::LookAndFeel::getDefaultLookAndFeel(), processor.getColourScheme());
     applyColourScheme();
 }
 

@@ -235,6 +235,7 @@ private:
     };
 
     bool isStandaloneProgram() const;
+    void takeKeyboardFocusInStandalone();
     std::optional<juce::Rectangle<int>> displayUserArea() const;
     void installProcessorCallbacks();
     void installTabHooks();

@@ -175,7 +175,9 @@ void StandaloneWindowProcess::drag (juce::Point<int> from, juce::Point<int> to, 
 
 void StandaloneWindowProcess::key (const juce::String& keyName)
 {
-    xdotool ({ "key", "--window", windowId, keyName });
+    // The pointer over the editor, so the key goes to its window.
+    const auto centre = editorBounds().getCentre();
+    xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y), "sleep", "0.05", "key", keyName });
     std::this_thread::sleep_for (std::chrono::milliseconds (300));
 }
 

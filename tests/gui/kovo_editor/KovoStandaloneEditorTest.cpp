@@ -159,6 +159,15 @@ TEST (KovoStandaloneEditor, SettingsBrowserAboutSecondPanelAndTutorial)
     const R tabsBody { 340, 110, 760, 300 }; // right of the animated XY pad
     const auto start = app.screenshot();
 
+    // Space runs the internal clock: the transport button lights its stop square, and stops it again.
+    const R transport { 1150, 7, 43, 43 };
+    const auto accent = juce::Colour (ColorScheme::darkValues[ColorScheme::Accent]);
+    EXPECT_EQ (countNear (start, transport, accent), 0);
+    app.key ("space");
+    EXPECT_GT (countNear (app.screenshot(), transport, accent), 50);
+    app.key ("space");
+    EXPECT_EQ (countNear (app.screenshot(), transport, accent), 0);
+
     // Browser: the preset name opens it over the tabs and closes it again.
     app.click (t.presetName);
     const auto browsing = app.screenshot ("kovo-standalone-browser.png");
@@ -190,7 +199,6 @@ TEST (KovoStandaloneEditor, SettingsBrowserAboutSecondPanelAndTutorial)
     app.click (t.gear);
     app.click (t.tutorialRow);
     const auto card = app.screenshot ("kovo-standalone-tutorial.png");
-    const auto accent = juce::Colour (ColorScheme::darkValues[ColorScheme::Accent]);
     EXPECT_GT (countNear (card, t.tutorialCard.withHeight (6), accent), t.tutorialCard.getWidth()) << t.tutorialCard.toString();
     app.close();
 }
