@@ -1620,10 +1620,8 @@ void TessarinKovoEditor::openMappingBrowser()
 
 void TessarinKovoEditor::setMappingButtonActive (bool active)
 {
-    if (kitTab == nullptr || kitTab->mappingButton == nullptr || kitTab->mappingButton->active == active)
-        return;
-    kitTab->mappingButton->active = active;
-    kitTab->mappingButton->repaint();
+    if (kitTab != nullptr)
+        kitTab->setMappingButtonActive (active);
 }
 
 void TessarinKovoEditor::onBrowserClosed()

@@ -159,7 +159,10 @@ TEST (FoundationDataResources, TutorialStepsAreOrderedAndDescribed)
         ASSERT_NE (xml, nullptr);
         ++steps;
         const auto name = splitFactoryResourcePath (juce::String::fromUTF8 (set.originalFilenames[i]))[1];
-        EXPECT_EQ (name.substring (0, 2).getIntValue(), steps) << name;
+        // Numbered from 00: the first step is the one the settings' BUILT-IN TUTORIAL loads by name.
+        EXPECT_EQ (name.substring (0, 2).getIntValue(), steps - 1) << name;
+        if (steps == 1)
+            EXPECT_EQ (name, "00 - WELCOME TO THE TUTORIAL.xml");
         EXPECT_TRUE (juce::StringArray ({ "PATTERN", "LINEAR", "VELOCITY", "KIT", "HARMONIC" })
                          .contains (xml->getStringAttribute ("tutorialTab"))) << name;
 

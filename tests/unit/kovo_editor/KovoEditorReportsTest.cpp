@@ -6,6 +6,7 @@
 #include "foundation/KovoColourIds.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"
+#include "generator/tabs/TriggerPad.h"
 #include "generator/tabs/LinearTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
 #include "generator/tabs/VelocityTabComponent.h"
@@ -244,6 +245,8 @@ TEST (KovoEditorReports, BeatMonitorOffKeepsOnlyStepLedsRipplesSpheresAndTheMatr
     EXPECT_GT (e.linearTab->rowLeds[0]->getLevel(), 0.0f);
     EXPECT_GT (e.kitTab->rowLeds[0]->getLevel(), 0.0f);
     EXPECT_GT (e.harmonicTab->matrixLeds[0][0]->level, 0.0f);
+    EXPECT_GT (e.kitTab->triggerPads[0]->getNoteLevel(), 0.0f); // the pad monitor is on by default
+    EXPECT_EQ (e.kitTab->triggerPads[1]->getNoteLevel(), 0.0f);
     EXPECT_TRUE (e.xyPad->ripples->pointPool[0].active);
     EXPECT_FLOAT_EQ (e.xyPad->spheres->channelPulse[0].load(), 3.4f);
 }

@@ -20,7 +20,9 @@
 #include "generator/presets/PresetPanel.h"
 #include "generator/presets/UnifiedBrowserOverlay.h"
 #include "generator/processor/GlobalSettings.h"
+#include "generator/tabs/DrumIconButton.h"
 #include "generator/tabs/KitTabComponent.h"
+#include "generator/tabs/cells/NoteCellDisplay.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "foundation/TabLookAndFeel.h"
 #include "generator/processor/TessarinKovoParameters.h"
@@ -275,10 +277,17 @@ TEST (KovoEditorWiring, SecondPanelMenuOpensBelowOrAboveTheTitleAndPicksATab)
     menu.dismiss();
 }
 
-TEST (KovoEditorWiring, UpdateNoticeRefreshesTheGear)
+TEST (KovoEditorWiring, StateRestoreReappliesTheNoteDisplayAndTheUpdateNoticeTheGear)
 {
     EditorRig rig;
     auto& e = rig.e();
+    auto& cell = *e.kitTab->noteCells[2][4];
+    rig.processor->drumNoteDisplay = "number";
+    rig.processor->onStateRestored();
+    EXPECT_EQ (cell.showNames, 0);
+    rig.processor->drumNoteDisplay = "name";
+    rig.processor->onStateRestored();
+    EXPECT_EQ (cell.showNames, 1);
     e.settingsOverlay->onUpdateNoticeClicked(); // without a known update the gear stays a gear
     EXPECT_FALSE (e.settingsButton->updateAvailable);
 }
