@@ -331,6 +331,13 @@ TessarinKovoEditor::~TessarinKovoEditor()
 
     clearProcessorCallbacks();
     linkPollTimer.stopTimer();
+    // The root goes first (the last member) and the pad's context watches the pad's parents: it has
+    // to let go of them before.
+    if (xyPad != nullptr)
+    {
+        xyPad->detachOpenGL();
+        xyPad->openGLContext.detach();
+    }
     setLookAndFeel (nullptr);
 }
 
