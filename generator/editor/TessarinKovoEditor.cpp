@@ -583,13 +583,21 @@ void TessarinKovoEditor::parentHierarchyChanged()
     takeKeyboardFocusInStandalone();
 }
 
-void TessarinKovoEditor::takeKeyboardFocusInStandalone()
+void TessarinKovoEditor::takeKeyboardFocusInStandalone (int checksLeft)
 {
     if (! isStandaloneProgram() || ! isVisible() || ! isShowing())
         return;
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr || focused == this || ! isParentOf (focused))
         grabKeyboardFocus();
+
+    // A window that has just shown gets the system's focus a little later and then hands its
+    // focus to its own first button: the rule is looked at again for a short while.
+    if (checksLeft > 0)
+        juce::Timer::callAfterDelay (100, [self = SafePointer<TessarinKovoEditor> (this), checksLeft] {
+            if (self != nullptr)
+                self->takeKeyboardFocusInStandalone (checksLeft - 1);
+        });
 }
 
 bool TessarinKovoEditor::keyPressed (const juce::KeyPress& key)
@@ -630,7 +638,7 @@ void TessarinKovoEditor::componentVisibilityChanged (juce::Component& component)
     updateXYPadOcclusion();
     // The standalone window shows only after the editor is in it: the Space key works from the start.
     if (&component == listenedTopLevel.get())
-        takeKeyboardFocusInStandalone();
+        takeKeyboardFocusInStandalone (10);
 }
 
 //==============================================================================
@@ -1566,28 +1574,37 @@ void TessarinKovoEditor::showTutorialStep()
 }
 
 //==============================================================================
-void TessarinKovoEditor::openPresetBrowser()
+bool TessarinKovoEditor::prepareBrowserOpening (FileMenuDataSource* source, PickerGroup pickers)
 {
-    if (browser == nullptr || presetSource == nullptr)
-        return;
-    if (browser->isVisible() && browser->dataSource == presetSource.get())
+    if (browser == nullptr || source == nullptr)
+        return false;
+    if (browser->isVisible() && browser->dataSource == source)
     {
         browser->close();
-        return;
+        return false;
     }
     if (settingsOverlay != nullptr && settingsOverlay->isVisible())
         settingsOverlay->dismiss();
     if (tutorial != nullptr && tutorial->isVisible())
         tutorial->setVisible (false);
-    exitVisiblePickers (PickerGroup::all);
+    exitVisiblePickers (pickers);
 
-    browserBackdrop->setVisible (true);
-    browserBackdrop->toFront (false);
-    browserMask->setVisible (true);
-    browserMask->toFront (false);
+    for (auto* c : { (juce::Component*) browserBackdrop.get(), (juce::Component*) browserMask.get() })
+        if (c != nullptr)
+        {
+            c->setVisible (true);
+            c->toFront (false);
+        }
     tabLookAndFeel.overlayOpen = true;
     if (tabs != nullptr)
         tabs->repaint();
+    return true;
+}
+
+void TessarinKovoEditor::openPresetBrowser()
+{
+    if (! prepareBrowserOpening (presetSource.get(), PickerGroup::all))
+        return;
     if (secondPanelHeader != nullptr)
         secondPanelHeader->setVisible (false);
     browser->open (*presetSource);
@@ -1596,26 +1613,8 @@ void TessarinKovoEditor::openPresetBrowser()
 
 void TessarinKovoEditor::openMappingBrowser()
 {
-    if (browser == nullptr || mappingSource == nullptr)
+    if (! prepareBrowserOpening (mappingSource.get(), PickerGroup::kitMappingBrowser))
         return;
-    if (browser->isVisible() && browser->dataSource == mappingSource.get())
-    {
-        browser->close();
-        return;
-    }
-    if (settingsOverlay != nullptr && settingsOverlay->isVisible())
-        settingsOverlay->dismiss();
-    if (tutorial != nullptr && tutorial->isVisible())
-        tutorial->setVisible (false);
-    exitVisiblePickers (PickerGroup::kitMappingBrowser);
-
-    browserBackdrop->setVisible (true);
-    browserBackdrop->toFront (false);
-    browserMask->setVisible (true);
-    browserMask->toFront (false);
-    tabLookAndFeel.overlayOpen = true;
-    if (tabs != nullptr)
-        tabs->repaint();
     browser->open (*mappingSource);
     setMappingButtonActive (true);
     if (presetPanel != nullptr)

@@ -37,6 +37,7 @@ class MidiMappingMenuAdapter;
 class TutorialOverlay;
 class AboutOverlay;
 class PriorityLEDButton;
+class FileMenuDataSource;
 class ActivityDot;
 struct ColorScheme;
 
@@ -235,7 +236,7 @@ private:
     };
 
     bool isStandaloneProgram() const;
-    void takeKeyboardFocusInStandalone();
+    void takeKeyboardFocusInStandalone (int checksLeft = 0);
     std::optional<juce::Rectangle<int>> displayUserArea() const;
     void installProcessorCallbacks();
     void installTabHooks();
@@ -248,6 +249,8 @@ private:
     void recolourLinearTab (const ColorScheme& scheme);
     void layoutHeaderRow (int x, int y, int leftW, int colW, int btn, int depth, int rightX);
     void bringBrowserToFront();
+    // The steps both browser openers share; false when the browser is missing or was closed instead.
+    bool prepareBrowserOpening (FileMenuDataSource* source, PickerGroup pickers);
     void setMappingButtonActive (bool active);
     void setBrowserToggles();
     void writeLoadSwitches();

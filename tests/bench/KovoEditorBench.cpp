@@ -6,6 +6,7 @@
 #include "generator/editor/TessarinKovoEditor.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/xy/XYPadComponent.h"
+#include "support/PrivateHome.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -69,11 +69,7 @@ void pump (int ms)
 int main()
 {
     // A home of its own: the processor installs its factory content there.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tessarin-editor-bench-" + juce::Uuid().toString());
-    home.getChildFile ("Documents").createDirectory();
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
-    ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    const auto home = makePrivateHome ("tessarin-editor-bench");
 
     {
         juce::ScopedJuceInitialiser_GUI juce;

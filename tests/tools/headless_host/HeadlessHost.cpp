@@ -314,9 +314,13 @@ private:
             return;
         }
         // JUCE's X layer installs its error handlers (and thread support) only in applications;
-        // without them the first harmless X error of a window ends this process.
+        // without them the first harmless X error of a window ends this process. The host's X
+        // connection is made here, before the plug-in's editor makes its own.
         if (juce::JUCEApplicationBase::createInstance == nullptr)
+        {
             juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+            juce::Desktop::getInstance().getDisplays();
+        }
         if (editor == nullptr)
             editor.reset (plugin->createEditorIfNeeded());
         if (editor == nullptr)
