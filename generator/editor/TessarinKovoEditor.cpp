@@ -40,7 +40,20 @@
 #include "generator/tabs/PatternTabComponent.h"
 #include "generator/tabs/VelocityBenderButton.h"
 #include "generator/tabs/VelocityTabComponent.h"
+#include "generator/tabs/cells/LengthCellDisplay.h"
+#include "generator/tabs/cells/LockCellDisplay.h"
+#include "generator/tabs/cells/NoteCellDisplay.h"
+#include "generator/tabs/cells/OctaveCellDisplay.h"
+#include "generator/tabs/cells/OutputCellDisplay.h"
+#include "generator/tabs/cells/ShapeCellDisplay.h"
+#include "generator/tabs/pickers/LengthOverlay.h"
+#include "generator/tabs/pickers/LockOverlay.h"
+#include "generator/tabs/pickers/NoteSelectorOverlay.h"
+#include "generator/tabs/pickers/OctaveOverlay.h"
+#include "generator/tabs/pickers/OutputOverlay.h"
+#include "generator/tabs/pickers/ShapeOverlay.h"
 #include "generator/tabs/xy/XYPadComponent.h"
+#include "generator/engine/ChannelSet.h"
 
 #include <cmath>
 #include <set>
@@ -70,6 +83,79 @@ T* at (const std::array<std::unique_ptr<T>, 6>& cells, int i)
 bool validChannel (int c)
 {
     return c >= 0 && c < 6;
+}
+} // namespace
+
+// The pickers' shared helpers.
+namespace
+{
+// The channel's colour as the tab resolves it; TextPrimary for a channel outside the six.
+juce::Colour channelColourIn (const juce::Component& tab, int channel)
+{
+    return tab.findColour (validChannel (channel) ? KovoColourIds::bdColourId + channel : KovoColourIds::textPrimaryColourId);
+}
+
+juce::String channelIdOf (int channel)
+{
+    return validChannel (channel) ? juce::String (ChannelSet::channelId (channel)) : juce::String();
+}
+
+// The shape cell has only its flag; its bracket takes the cell's own colour.
+void setHighlight (ShapeCellDisplay& cell, bool on, juce::Colour, bool)
+{
+    if (cell.highlighted == on)
+        return;
+    cell.highlighted = on;
+    cell.repaint();
+}
+
+void setHighlight (LockCellDisplay& cell, bool on, juce::Colour colour, bool)
+{
+    cell.setPickHighlight (on, colour);
+}
+
+template <typename Cell>
+void setHighlight (Cell& cell, bool on, juce::Colour colour, bool openLeft)
+{
+    cell.setPickHighlight (on, colour, openLeft);
+}
+
+template <typename Cell>
+juce::Array<juce::Component*> cellList (const std::array<std::unique_ptr<Cell>, 6>& cells)
+{
+    juce::Array<juce::Component*> list;
+    for (auto& c : cells)
+        if (c != nullptr)
+            list.add (c.get());
+    return list;
+}
+
+template <typename Cell>
+std::array<juce::Component*, 6> cellArray (const std::array<std::unique_ptr<Cell>, 6>& cells)
+{
+    std::array<juce::Component*, 6> list {};
+    for (size_t i = 0; i < 6; ++i)
+        list[i] = cells[i].get();
+    return list;
+}
+
+juce::StringArray midiChannelNames()
+{
+    juce::StringArray names;
+    for (int m = 1; m <= 16; ++m)
+        names.add (juce::String (m));
+    return names;
+}
+
+std::vector<juce::String> toVector (const juce::StringArray& names)
+{
+    return { names.begin(), names.end() };
+}
+
+template <typename Picker>
+bool isUp (const std::unique_ptr<Picker>& picker)
+{
+    return picker != nullptr && picker->isVisible();
 }
 } // namespace
 
@@ -319,6 +405,7 @@ TessarinKovoEditor::~TessarinKovoEditor()
         top->removeComponentListener (this);
 
     closeAllPopups();
+    clearTabHooks();
 
     if (tabs != nullptr)
     {
@@ -362,23 +449,143 @@ std::array<juce::Component*, 7> TessarinKovoEditor::overlayComponents() const
 //==============================================================================
 void TessarinKovoEditor::installTabHooks()
 {
-    // The kit-mapping browser opens from the KIT tab; the cell hooks that open the value pickers are
-    // installed beside this one.
     if (kitTab != nullptr)
-        kitTab->onMappingButtonClicked = [self = SafePointer<TessarinKovoEditor> (this)] {
-            if (self != nullptr)
-                self->openMappingBrowser();
+    {
+        auto& k = *kitTab;
+        k.onMappingButtonClicked = [this] { openMappingBrowser(); };
+        k.onNoteCellClicked = [this] (int channel, int kit, NoteCellDisplay* cell) { openNoteSelectorOverlay (channel, kit, cell); };
+        k.onCopyKit = [this] (int from, int to, bool notes, bool names, bool lengths, bool outputs) {
+            copyKit (from, to, notes, names, lengths, outputs);
         };
+        k.onLengthCellClicked = [this] (int channel, int kit, LengthCellDisplay* cell) { openKitLengthOverlay (channel, kit, cell); };
+        k.onOutputCellClicked = [this] (int channel, OutputCellDisplay* cell) { openDrumOutputOverlay (channel, cell); };
+        k.onOutputPortChanged = [this] (int channel) { refreshOutputChannel (true, channel); };
+        k.onRoutingStatus = [this] (const juce::String& port, bool flag, const juce::String& second) {
+            refreshOutputStatus (true, port, flag, second);
+        };
+    }
+    if (harmonicTab != nullptr)
+    {
+        auto& h = *harmonicTab;
+        h.onShapeCellClicked = [this] (int channel, ShapeCellDisplay* cell) { openShapeOverlay (channel, cell); };
+        h.onLockCellClicked = [this] (int channel, LockCellDisplay* cell) { openLockOverlay (channel, cell); };
+        h.onLengthCellClicked = [this] (int channel, LengthCellDisplay* cell) { openHarmonicLengthOverlay (channel, cell); };
+        h.onOctaveCellClicked = [this] (int channel, OctaveCellDisplay* cell) { openOctaveOverlay (channel, cell); };
+        h.onOutputCellClicked = [this] (int channel, OutputCellDisplay* cell) { openHarmonicOutputOverlay (channel, cell); };
+        h.onRoutingStatus = [this] (const juce::String& port, bool flag, const juce::String& second) {
+            refreshOutputStatus (false, port, flag, second);
+        };
+        h.onOutputPortChanged = [this] (int channel) { refreshOutputChannel (false, channel); };
+    }
+    if (tabs != nullptr)
+        tabs->onTabChanged = [this] (int) { syncWordLabels(); };
 }
 
-void TessarinKovoEditor::exitVisiblePickers (PickerGroup)
+void TessarinKovoEditor::clearTabHooks()
 {
-    // The editor's own cell pickers join here as they are built; the PATTERN tab's four close with
-    // every pop-up (closeAllPopups).
+    if (kitTab != nullptr)
+    {
+        auto& k = *kitTab;
+        k.onMappingButtonClicked = nullptr;
+        k.onNoteCellClicked = nullptr;
+        k.onCopyKit = nullptr;
+        k.onLengthCellClicked = nullptr;
+        k.onOutputCellClicked = nullptr;
+        k.onOutputPortChanged = nullptr;
+        k.onRoutingStatus = nullptr;
+    }
+    if (harmonicTab != nullptr)
+    {
+        auto& h = *harmonicTab;
+        h.onShapeCellClicked = nullptr;
+        h.onLockCellClicked = nullptr;
+        h.onLengthCellClicked = nullptr;
+        h.onOctaveCellClicked = nullptr;
+        h.onOutputCellClicked = nullptr;
+        h.onRoutingStatus = nullptr;
+        h.onOutputPortChanged = nullptr;
+    }
+    if (tabs != nullptr)
+        tabs->onTabChanged = nullptr;
 }
 
 void TessarinKovoEditor::recolourOpenPickers()
 {
+    const auto recolour = [] (auto& cells, juce::Colour colour) {
+        for (auto& cell : cells)
+        {
+            cell->accentColour = colour;
+            cell->repaint();
+        }
+    };
+    const auto fillThumb = [] (TessarinKovo::PickerOverlay& picker) {
+        picker.viewport.getVerticalScrollBar().setColour (
+            juce::ScrollBar::thumbColourId, TessarinKovo::PickerOverlay::schemeColour (picker, KovoColourIds::fillColourId));
+    };
+    juce::Component* colourTab = harmonicTab != nullptr ? (juce::Component*) harmonicTab.get() : (juce::Component*) kitTab.get();
+    if (colourTab == nullptr)
+        return;
+
+    if (isUp (shapePicker) && validChannel (shapeChannel))
+    {
+        const auto colour = channelColourIn (*colourTab, shapeChannel);
+        shapePicker->accentColour = colour;
+        recolour (shapePicker->cells, colour);
+        shapePicker->setSelectedShape (shapePicker->selectedValue);
+        fillThumb (*shapePicker);
+        shapePicker->repaint();
+    }
+    if (isUp (lockPicker) && validChannel (lockChannel))
+    {
+        const auto colour = channelColourIn (*colourTab, lockChannel);
+        lockPicker->accentColour = colour;
+        recolour (lockPicker->cells, colour);
+        lockPicker->refreshSelection();
+        lockPicker->repaint();
+        if (lockSource != nullptr)
+            lockSource->setPickHighlight (true, colour);
+    }
+    if (isUp (lengthPicker) && validChannel (lengthChannel))
+    {
+        const auto colour = channelColourIn (*colourTab, lengthChannel);
+        lengthPicker->accentColour = colour;
+        recolour (lengthPicker->cells, colour);
+        lengthPicker->refreshSelection();
+        lengthPicker->repaint();
+        if (lengthSource != nullptr)
+            lengthSource->setPickHighlight (true, colour, lengthPicker->mirrored);
+    }
+    if (isUp (octavePicker) && validChannel (octaveChannel))
+    {
+        const auto colour = channelColourIn (*colourTab, octaveChannel);
+        octavePicker->accentColour = colour;
+        recolour (octavePicker->transposeCells, colour);
+        recolour (octavePicker->repeatRangeCells, colour);
+        octavePicker->refreshSelection();
+        octavePicker->repaint();
+        if (octaveSource != nullptr)
+            octaveSource->setPickHighlight (true, colour, octavePicker->mirrored);
+    }
+    if (isUp (outputPicker) && validChannel (outputChannel))
+    {
+        const auto colour = channelColourIn (*colourTab, outputChannel);
+        outputPicker->accentColour = colour;
+        recolour (outputPicker->choiceCells, colour);
+        outputPicker->refreshSelection();
+        outputPicker->repaint();
+        if (outputSource != nullptr)
+            outputSource->setPickHighlight (true, colour, outputPicker->mirrored);
+    }
+    if (isUp (notePicker) && validChannel (noteChannel))
+    {
+        const auto colour = channelColourIn (kitTab != nullptr ? *(juce::Component*) kitTab.get() : *colourTab, noteChannel);
+        notePicker->accentColour = colour;
+        notePicker->applyAccentColour();
+        notePicker->refreshSelection();
+        notePicker->repaint();
+        if (noteSource != nullptr)
+            noteSource->setPickHighlight (true, colour, notePicker->mirrored);
+    }
 }
 
 void TessarinKovoEditor::installProcessorCallbacks()
@@ -1491,6 +1698,20 @@ void TessarinKovoEditor::closeAllPopups()
     if (tutorial != nullptr && tutorial->isVisible())
         tutorial->setVisible (false);
 
+    const auto forget = [] (auto*& source, int& channel) {
+        if (source != nullptr)
+            setHighlight (*source, false, {}, false);
+        source = nullptr;
+        channel = -1;
+    };
+    forget (shapeSource, shapeChannel);
+    forget (lockSource, lockChannel);
+    forget (lengthSource, lengthChannel);
+    forget (octaveSource, octaveChannel);
+    forget (outputSource, outputChannel);
+    forget (noteSource, noteChannel);
+    noteKit = -1;
+
     if (harmonicTab != nullptr && harmonicTab->activeOutputRow != -1)
     {
         harmonicTab->activeOutputRow = -1;
@@ -2052,4 +2273,1004 @@ void TessarinKovoEditor::handleSettingsChanged()
         settingsOverlay->refreshFromProcessor();
     if (kitTab != nullptr)
         kitTab->setNoteDisplayMode (processor.drumNoteDisplay != "number");
+}
+
+//==============================================================================
+// Pickers opened from the tabs' cells
+
+bool TessarinKovoEditor::closesAfterClick() const
+{
+    return processor.popupOnClickClose.load() != 0;
+}
+
+void TessarinKovoEditor::closePanelsForPicker()
+{
+    if (browser != nullptr && browser->isVisible())
+        browser->close();
+    if (settingsOverlay != nullptr && settingsOverlay->isVisible())
+        settingsOverlay->dismiss();
+}
+
+void TessarinKovoEditor::exitPickers (std::initializer_list<juce::Component*> pickers)
+{
+    for (auto* picker : pickers)
+        if (picker != nullptr && picker->isVisible())
+            picker->exitModalState (-1);
+}
+
+void TessarinKovoEditor::exitVisiblePickers (PickerGroup group)
+{
+    if (group == PickerGroup::kitMappingBrowser)
+        exitPickers ({ shapePicker.get(), lockPicker.get(), notePicker.get() });
+    else
+        exitPickers ({ shapePicker.get(), lockPicker.get(), notePicker.get(), lengthPicker.get(), octavePicker.get(),
+                       outputPicker.get() });
+}
+
+void TessarinKovoEditor::exitPickersOtherThan (const juce::Component* keep)
+{
+    for (auto* picker : std::initializer_list<juce::Component*> { shapePicker.get(), lockPicker.get(), notePicker.get(),
+                                                                 lengthPicker.get(), octavePicker.get(), outputPicker.get() })
+        if (picker != keep)
+            exitPickers ({ picker });
+}
+
+template <typename Picker>
+Picker& TessarinKovoEditor::makePicker (std::unique_ptr<Picker>& picker)
+{
+    if (picker == nullptr)
+    {
+        picker = std::make_unique<Picker>();
+        addChildComponent (*picker);
+        picker->setAlwaysOnTop (true);
+    }
+    picker->setVisible (true);
+    picker->toFront (false);
+    return *picker;
+}
+
+template <typename Cell>
+void TessarinKovoEditor::moveSource (Cell*& source, int& sourceChannel, Cell* cell, int channel, juce::Colour colour)
+{
+    if (source != nullptr && source != cell)
+        setHighlight (*source, false, colour, false);
+    source = cell;
+    sourceChannel = channel;
+    setHighlight (*cell, true, colour, false);
+    repaint();
+}
+
+template <typename Cell>
+bool TessarinKovoEditor::pickerClosed (const juce::Component& picker, Cell*& source, int& sourceChannel, Cell* cell,
+                                       bool releaseFollow)
+{
+    // A close reported after the picker was opened again belongs to its earlier showing.
+    if (picker.isCurrentlyModal (false))
+        return false;
+    if (cell != nullptr)
+    {
+        setHighlight (*cell, false, {}, false);
+        if (source == cell)
+        {
+            source = nullptr;
+            sourceChannel = -1;
+        }
+    }
+    if (releaseFollow)
+        releaseAttachmentsOf (picker);
+    repaint();
+    return true;
+}
+
+std::function<void()> TessarinKovoEditor::closeAfterClickHook (TessarinKovo::PickerOverlay& picker)
+{
+    return [self = SafePointer<TessarinKovoEditor> (this), p = SafePointer<TessarinKovo::PickerOverlay> (&picker)] {
+        if (self != nullptr && p != nullptr && self->closesAfterClick())
+            p->closeTimer.startTimer (TessarinKovo::DelayedModalClose::closeDelayMs);
+    };
+}
+
+void TessarinKovoEditor::releaseAttachmentsOf (const juce::Component& picker)
+{
+    if (attachmentsPicker != &picker)
+        return;
+    for (auto& a : pickerAttachments)
+        a.reset();
+    attachmentsPicker = nullptr;
+}
+
+void TessarinKovoEditor::followParameters (juce::Component& picker, const juce::String& firstId, std::function<void (float)> first,
+                                           const juce::String& secondId, std::function<void (float)> second)
+{
+    for (auto& a : pickerAttachments)
+        a.reset();
+    attachmentsPicker = &picker;
+    auto& tree = processor.getParameterTree();
+    const std::pair<const juce::String*, std::function<void (float)>*> follows[] = { { &firstId, &first }, { &secondId, &second } };
+    for (size_t i = 0; i < 2; ++i)
+    {
+        auto* param = follows[i].first->isNotEmpty() ? tree.getParameter (*follows[i].first) : nullptr;
+        if (param == nullptr || ! *follows[i].second)
+            continue;
+        pickerAttachments[i] = std::make_unique<juce::ParameterAttachment> (
+            *param,
+            [p = SafePointer<juce::Component> (&picker), onValue = *follows[i].second] (float v) {
+                if (p != nullptr && p->isVisible())
+                    onValue (v);
+            },
+            nullptr);
+    }
+}
+
+void TessarinKovoEditor::setParameterFromUi (const juce::String& parameterId, int value)
+{
+    auto* param = processor.getParameterTree().getParameter (parameterId);
+    if (param == nullptr)
+        return;
+    const auto& range = param->getNormalisableRange();
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) value)));
+    param->endChangeGesture();
+}
+
+void TessarinKovoEditor::setNormalisedFromUi (const juce::String& parameterId, float normalised)
+{
+    auto* param = processor.getParameterTree().getParameter (parameterId);
+    if (param == nullptr)
+        return;
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (normalised);
+    param->endChangeGesture();
+}
+
+void TessarinKovoEditor::mirrorHarmonicParameter (const juce::String& suffix, int channel)
+{
+    if (! validChannel (channel))
+        return;
+    auto& tree = processor.getParameterTree();
+    auto* source = tree.getParameter (channelIdOf (channel) + suffix);
+    if (source == nullptr)
+        return;
+    const float v = source->getValue();
+    for (int c = 0; c < 6; ++c)
+        if (c != channel && tree.getParameter (channelIdOf (c) + suffix) != nullptr)
+            setNormalisedFromUi (channelIdOf (c) + suffix, v);
+}
+
+void TessarinKovoEditor::flashOtherCells (const std::array<juce::Component*, 6>& cells, int channel)
+{
+    for (int c = 0; c < 6; ++c)
+        if (c != channel)
+            if (auto* cell = dynamic_cast<TessarinKovo::ValueCellBase*> (cells[(size_t) c]))
+                cell->flash.start();
+}
+
+int TessarinKovoEditor::activeKitIndex() const
+{
+    auto* value = processor.getParameterTree().getRawParameterValue ("active_kit");
+    return value != nullptr ? juce::jlimit (0, 3, truncToInt (value->load())) : 0;
+}
+
+//==============================================================================
+void TessarinKovoEditor::openShapeOverlay (int channel, ShapeCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    if (isUp (shapePicker) && shapeSource == cell)
+    {
+        shapePicker->exitModalState (-1);
+        return;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (shapePicker.get());
+    auto& picker = makePicker (shapePicker);
+    const auto colour = channelColourIn (*harmonicTab, channel);
+    moveSource (shapeSource, shapeChannel, cell, channel, colour);
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    auto& tree = processor.getParameterTree();
+    const auto shapeId = channelIdOf (channel) + "_harmonic_shape";
+    const auto strumId = channelIdOf (channel) + "_harmonic_strum_time";
+    picker.strumTimeKnob.setLookAndFeel (&knobLookAndFeel);
+    strumAttachment.reset();
+    if (auto* strum = tree.getParameter (strumId))
+    {
+        strumAttachment = std::make_unique<juce::SliderParameterAttachment> (*strum, picker.strumTimeKnob);
+        picker.strumTimeKnob.setTitle (strum->getName (256));
+    }
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<ShapeCellDisplay> from (cell);
+    picker.onHoldMirror = [self, channel] {
+        if (self == nullptr || self->harmonicTab == nullptr)
+            return;
+        self->mirrorHarmonicParameter ("_harmonic_shape", channel);
+        self->flashOtherCells (cellArray (self->harmonicTab->shapeCells), channel);
+    };
+    auto* shape = tree.getRawParameterValue (shapeId);
+    picker.show (cell, harmonicTab->shapeCells[0].get(), colour, shape != nullptr ? truncToInt (shape->load()) : 0,
+                 [self, from, shapeId] (int code) {
+                     if (self == nullptr || self->shapePicker == nullptr)
+                         return;
+                     if (code >= 0)
+                         self->setParameterFromUi (shapeId, code);
+                     else
+                         self->pickerClosed (*self->shapePicker, self->shapeSource, self->shapeChannel, from.getComponent(), true);
+                 },
+                 cellList (harmonicTab->shapeCells), harmonicTab->shapeCells[5].get());
+
+    followParameters (picker, shapeId, [self] (float v) {
+        if (self != nullptr && self->shapePicker != nullptr)
+            self->shapePicker->setSelectedShape (truncToInt (v));
+    });
+}
+
+void TessarinKovoEditor::openOctaveOverlay (int channel, OctaveCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    if (isUp (octavePicker) && octaveSource == cell)
+    {
+        octavePicker->exitModalState (-1);
+        return;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (octavePicker.get());
+    auto& picker = makePicker (octavePicker);
+    const auto colour = channelColourIn (*harmonicTab, channel);
+    moveSource (octaveSource, octaveChannel, cell, channel, colour);
+    picker.onCellClicked = closeAfterClickHook (picker);
+    picker.preferLeft = true;
+
+    auto& tree = processor.getParameterTree();
+    const auto octavesId = channelIdOf (channel) + "_harmonic_octaves";
+    const auto transposeId = channelIdOf (channel) + "_harmonic_transpose";
+    auto* octaves = tree.getRawParameterValue (octavesId);
+    auto* transpose = tree.getRawParameterValue (transposeId);
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<OctaveCellDisplay> from (cell);
+    picker.onHoldMirror = [self, channel] {
+        if (self == nullptr || self->harmonicTab == nullptr)
+            return;
+        self->mirrorHarmonicParameter ("_harmonic_octaves", channel);
+        self->mirrorHarmonicParameter ("_harmonic_transpose", channel);
+        self->flashOtherCells (cellArray (self->harmonicTab->octaveCells), channel);
+    };
+    picker.show (
+        cell, harmonicTab->octaveCells[0].get(), colour, octaves != nullptr ? truncToInt (octaves->load()) + 1 : 1,
+        [self, from, octavesId] (int code) {
+            if (self == nullptr || self->octavePicker == nullptr)
+                return;
+            if (code >= 1)
+                self->setParameterFromUi (octavesId, code - 1);
+            else
+                self->pickerClosed (*self->octavePicker, self->octaveSource, self->octaveChannel, from.getComponent(), true);
+        },
+        transpose != nullptr ? truncToInt (transpose->load()) - 4 : 0,
+        [self, transposeId] (int code) {
+            if (self != nullptr)
+                self->setParameterFromUi (transposeId, code + 4);
+        },
+        cellList (harmonicTab->octaveCells), 3.2f, harmonicTab->octaveCells[5].get());
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+
+    followParameters (
+        picker, octavesId,
+        [self] (float v) {
+            if (self == nullptr || self->octavePicker == nullptr)
+                return;
+            self->octavePicker->repeatRange = juce::jlimit (1, 8, truncToInt (v) + 1);
+            self->octavePicker->refreshSelection();
+        },
+        transposeId,
+        [self] (float v) {
+            if (self == nullptr || self->octavePicker == nullptr)
+                return;
+            self->octavePicker->transpose = juce::jlimit (-4, 4, truncToInt (v) - 4);
+            self->octavePicker->refreshSelection();
+        });
+}
+
+void TessarinKovoEditor::openHarmonicOutputOverlay (int channel, OutputCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    if (isUp (outputPicker) && outputSource == cell)
+    {
+        outputPicker->exitModalState (-1);
+        return;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (outputPicker.get());
+    auto& picker = makePicker (outputPicker);
+    const auto colour = channelColourIn (*harmonicTab, channel);
+    moveSource (outputSource, outputChannel, cell, channel, colour);
+    outputIsKit = false;
+    if (harmonicTab->activeOutputRow != channel)
+    {
+        harmonicTab->activeOutputRow = channel;
+        harmonicTab->layoutActivityDots();
+    }
+    updateKitCellSelection();
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<OutputCellDisplay> from (cell);
+    picker.setOnHoldMirror ([self, channel] {
+        if (self != nullptr)
+            self->mirrorOutput (false, channel);
+    });
+    picker.auxBlock = false;
+    picker.auxInfoText = "DRUMS | MIDI CH 10";
+    picker.portLabel = "PORT";
+    juce::StringArray ports;
+    juce::String currentPort;
+    std::vector<juce::String> labels;
+    std::set<int> taken;
+    int selected = harmonicTab->getOutputRouteValue (channel);
+    if (auto* status = harmonicTab->routingStatus.get())
+    {
+        picker.setCurrentSelection (routingStatusText (*status), routingStatusIsWarning (*status), routingStatusDetail (*status));
+        labels = toVector (status->labels);
+        taken = status->unavailable;
+    }
+    if (isStandaloneProgram())
+    {
+        labels = toVector (midiChannelNames());
+        taken.clear();
+        selected = juce::jlimit (1, 16, processor.getHarmonicMidiChannel (channel)) - 1;
+        ports = processor.getOutputPortChoices();
+        currentPort = validChannel (channel) ? processor.getHarmonicOutputPort (channel) : juce::String ("KOVO 2");
+    }
+    picker.show (
+        cell, harmonicTab->outputCells[0].get(), colour, selected,
+        [self, from, channel] (int code) {
+            if (self != nullptr)
+                self->pickOutput (false, channel, code, from.getComponent());
+        },
+        cellList (harmonicTab->outputCells), 3.2f, harmonicTab->outputCells[5].get(), labels, taken, ports, currentPort,
+        [self, channel] (const juce::String& name) {
+            if (self != nullptr)
+                self->processor.setHarmonicOutputPort (channel, name);
+        },
+        true);
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+}
+
+void TessarinKovoEditor::openDrumOutputOverlay (int channel, OutputCellDisplay* cell)
+{
+    if (cell == nullptr || kitTab == nullptr || ! validChannel (channel) || kitTab->auxOutCells[(size_t) channel] == nullptr)
+        return;
+    if (isUp (outputPicker) && outputSource == cell)
+    {
+        outputPicker->exitModalState (-1);
+        return;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (outputPicker.get());
+    auto& picker = makePicker (outputPicker);
+    const auto colour = channelColourIn (*kitTab, channel);
+    moveSource (outputSource, outputChannel, cell, channel, colour);
+    outputIsKit = true;
+    if (harmonicTab != nullptr && harmonicTab->activeOutputRow != -1)
+    {
+        harmonicTab->activeOutputRow = -1;
+        harmonicTab->layoutActivityDots();
+    }
+    updateKitCellSelection();
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<OutputCellDisplay> from (cell);
+    picker.setOnHoldMirror ([self, channel] {
+        if (self != nullptr)
+            self->mirrorOutput (true, channel);
+    });
+    const bool standalone = isStandaloneProgram();
+    picker.portLabel = "PORT - AUXILIARY/OPTIONAL";
+    picker.auxInfoText = standalone ? "DRUMS | MIDI CH 10" : "MIDI OUT | CH 10";
+    picker.auxBlock = true;
+    if (auto* status = kitTab->routingStatus.get())
+        picker.setCurrentSelection (routingStatusText (*status), routingStatusIsWarning (*status), routingStatusDetail (*status));
+
+    juce::StringArray ports;
+    juce::String currentPort;
+    std::vector<juce::String> labels;
+    std::set<int> taken;
+    int selected = 0;
+    if (standalone)
+    {
+        labels = toVector (midiChannelNames());
+        selected = juce::jlimit (1, 16, processor.getDrumMidiChannel (channel)) - 1;
+        ports = processor.getOutputPortChoices();
+        currentPort = processor.getDrumOutputPort (channel);
+    }
+    else
+    {
+        if (auto* status = kitTab->routingStatus.get())
+        {
+            labels = toVector (status->labels);
+            taken = status->unavailable;
+        }
+        selected = juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute, truncToInt (processor.getDrumReceiverRoute (channel)));
+    }
+    picker.show (
+        cell, kitTab->auxOutCells[0].get(), colour, selected,
+        [self, from, channel] (int code) {
+            if (self != nullptr)
+                self->pickOutput (true, channel, code, from.getComponent());
+        },
+        cellList (kitTab->auxOutCells), 3.2f, kitTab->auxOutCells[5].get(), labels, taken, ports, currentPort,
+        [self, channel] (const juce::String& name) {
+            if (self != nullptr)
+                self->processor.setDrumOutputPort (channel, name);
+        },
+        false);
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+}
+
+void TessarinKovoEditor::pickOutput (bool kitCells, int channel, int code, OutputCellDisplay* from)
+{
+    if (outputPicker == nullptr)
+        return;
+    if (code < 0)
+    {
+        if (! pickerClosed (*outputPicker, outputSource, outputChannel, from, false))
+            return;
+        if (kitCells)
+            updateKitCellSelection();
+        else if (harmonicTab != nullptr)
+        {
+            const int row = isUp (outputPicker) && ! outputIsKit && outputSource != nullptr ? outputChannel : -1;
+            if (harmonicTab->activeOutputRow != row)
+            {
+                harmonicTab->activeOutputRow = row;
+                harmonicTab->layoutActivityDots();
+            }
+        }
+        return;
+    }
+
+    if (! isStandaloneProgram())
+    {
+        if (kitCells)
+            processor.setDrumReceiverRoute (channel, code);
+        else
+            processor.setHarmonicReceiverRoute (channel, code);
+        return;
+    }
+    const int m = juce::jlimit (1, 16, code + 1);
+    if (kitCells)
+    {
+        if (m == processor.getDrumMidiChannel (channel))
+            return;
+        processor.setDrumMidiChannel (channel, m);
+        processor.getOutputRouter().setKitDrumMidiChannel (activeKitIndex(), channel, m);
+        processor.refreshDrumOutput (channel);
+    }
+    else
+    {
+        if (m == processor.getHarmonicMidiChannel (channel))
+            return;
+        processor.setHarmonicMidiChannel (channel, m);
+        processor.refreshHarmonicOutput (channel, true);
+    }
+}
+
+void TessarinKovoEditor::mirrorOutput (bool kitCells, int channel)
+{
+    if (! validChannel (channel))
+        return;
+    if (! isStandaloneProgram())
+    {
+        const int r = juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute,
+                                    truncToInt (kitCells ? processor.getDrumReceiverRoute (channel)
+                                                         : processor.getHarmonicReceiverRoute (channel)));
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+            {
+                if (kitCells)
+                    processor.setDrumReceiverRoute (c, r);
+                else
+                    processor.setHarmonicReceiverRoute (c, r);
+            }
+    }
+    else if (kitCells)
+    {
+        const auto port = processor.getDrumOutputPort (channel);
+        const int m = juce::jlimit (1, 16, processor.getDrumMidiChannel (channel));
+        const int kit = activeKitIndex();
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+            {
+                processor.setDrumOutputPort (c, port);
+                if (processor.getDrumMidiChannel (c) != m)
+                {
+                    processor.setDrumMidiChannel (c, m);
+                    processor.getOutputRouter().setKitDrumMidiChannel (kit, c, m);
+                    processor.refreshDrumOutput (c);
+                }
+            }
+    }
+    else
+    {
+        const auto port = processor.getHarmonicOutputPort (channel);
+        const int m = juce::jlimit (1, 16, processor.getHarmonicMidiChannel (channel));
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+            {
+                processor.setHarmonicOutputPort (c, port);
+                if (processor.getHarmonicMidiChannel (c) != m)
+                {
+                    processor.setHarmonicMidiChannel (c, m);
+                    processor.refreshHarmonicOutput (c, true);
+                }
+            }
+    }
+
+    if (kitCells && kitTab != nullptr)
+        flashOtherCells (cellArray (kitTab->auxOutCells), channel);
+    else if (! kitCells && harmonicTab != nullptr)
+        flashOtherCells (cellArray (harmonicTab->outputCells), channel);
+}
+
+void TessarinKovoEditor::openNoteSelectorOverlay (int channel, int kit, NoteCellDisplay* cell)
+{
+    if (cell == nullptr || kitTab == nullptr)
+        return;
+    if (isUp (notePicker) && noteSource == cell)
+    {
+        notePicker->exitModalState (-1);
+        return;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (notePicker.get());
+    auto& picker = makePicker (notePicker);
+    const auto colour = channelColourIn (*kitTab, channel);
+    moveSource (noteSource, noteChannel, cell, channel, colour);
+    noteKit = kit;
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    const bool validKit = kit >= 0 && kit < 4;
+    const auto noteOffId = TessarinKovoProcessor::makeKitParameterId (1, channel, 1);
+    auto& tree = processor.getParameterTree();
+    if (kit == 0)
+    {
+        auto* off = tree.getRawParameterValue (noteOffId);
+        picker.noteOff = off != nullptr && off->load() > 0.5f;
+    }
+    else
+    {
+        picker.noteOff = kit >= 1 && kit <= 3 && validChannel (channel) && processor.getKitNoteOff (kit - 1, channel);
+    }
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<NoteCellDisplay> from (cell);
+    picker.setOnNoteOffChanged ([self, kit, channel, noteOffId] (bool on) {
+        if (self == nullptr)
+            return;
+        if (kit == 0)
+            self->setNormalisedFromUi (noteOffId, on ? 1.0f : 0.0f);
+        else if (kit >= 1 && kit <= 3)
+            self->processor.setKitNoteOff (kit - 1, channel, on);
+    });
+
+    picker.setShowNoteNames (processor.drumNoteDisplay != "number");
+    picker.onDrumNoteDisplayChanged = [self] (bool showNames) {
+        if (self == nullptr)
+            return;
+        self->processor.drumNoteDisplay = showNames ? "name" : "number";
+        if (self->isStandaloneProgram())
+            self->processor.getGlobalSettings().write ("drum_note_display", self->processor.drumNoteDisplay);
+        if (self->kitTab != nullptr)
+            self->kitTab->setNoteDisplayMode (showNames);
+    };
+
+    juce::String name;
+    if (auto* mappings = processor.mappingManager.get(); mappings != nullptr && validKit && validChannel (channel))
+        name = mappings->getInstrumentName (kit, channel);
+    picker.nameEditor.setText (name, false);
+    picker.onChannelNameSaved = [self, kit, channel] (juce::String newName) {
+        if (self != nullptr && self->processor.mappingManager != nullptr)
+            self->processor.mappingManager->setInstrumentName (kit, channel, newName);
+    };
+    picker.onAuditionNote = [self, channel] (int note) {
+        if (self != nullptr)
+            self->processor.queuePadTrigger (channel, 100, note);
+    };
+    picker.onHoldMirror = [self, kit, channel] {
+        if (self != nullptr)
+            self->mirrorKitNote (kit, channel);
+    };
+
+    juce::Array<juce::Component*> allNoteCells;
+    for (auto& column : kitTab->noteCells)
+        allNoteCells.addArray (cellList (column));
+    const auto& column = kitTab->noteCells[(size_t) juce::jlimit (0, 3, kit)];
+    picker.show (
+        cell, column[0].get(), colour, truncToInt (cell->valueSlider.getValue()),
+        [self, from] (int code) {
+            if (self == nullptr || self->notePicker == nullptr)
+                return;
+            if (code >= 0)
+            {
+                if (from != nullptr)
+                    from->valueSlider.setValue (code, juce::sendNotificationSync);
+                return;
+            }
+            if (self->pickerClosed (*self->notePicker, self->noteSource, self->noteChannel, from.getComponent(), true))
+            {
+                if (self->noteSource == nullptr)
+                    self->noteKit = -1;
+                self->updateKitCellSelection();
+            }
+        },
+        allNoteCells, column[5].get());
+
+    updateKitCellSelection();
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+
+    if (kit == 0)
+        followParameters (
+            picker, TessarinKovoProcessor::makeKitParameterId (1, channel, 0),
+            [self] (float v) {
+                if (self == nullptr || self->notePicker == nullptr)
+                    return;
+                self->notePicker->selectedValue = juce::jlimit (0, 127, truncToInt (v));
+                self->notePicker->refreshSelection();
+            },
+            noteOffId,
+            [self] (float v) {
+                if (self == nullptr || self->notePicker == nullptr)
+                    return;
+                self->notePicker->noteOff = v > 0.5f;
+                self->notePicker->refreshSelection();
+            });
+    else
+        followParameters (picker, {}, {});
+}
+
+void TessarinKovoEditor::mirrorKitNote (int kit, int channel)
+{
+    if (! validChannel (channel) || kit < 0 || kit > 3)
+        return;
+    if (kit == 0)
+    {
+        auto& tree = processor.getParameterTree();
+        for (int kind : { 0, 1 })
+        {
+            auto* source = tree.getParameter (TessarinKovoProcessor::makeKitParameterId (1, channel, kind));
+            if (source == nullptr)
+                continue;
+            const float v = source->getValue();
+            for (int c = 0; c < 6; ++c)
+                if (c != channel)
+                    setNormalisedFromUi (TessarinKovoProcessor::makeKitParameterId (1, c, kind), v);
+        }
+    }
+    else
+    {
+        const int note = processor.getKitNote (kit - 1, channel);
+        const bool off = processor.getKitNoteOff (kit - 1, channel);
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+            {
+                processor.setKitNote (kit - 1, c, note);
+                processor.setKitNoteOff (kit - 1, c, off);
+            }
+    }
+    flashOtherCells (kitCellsOfActiveKit (1), channel);
+}
+
+std::array<juce::Component*, 6> TessarinKovoEditor::kitCellsOfActiveKit (int column) const
+{
+    std::array<juce::Component*, 6> cells {};
+    if (kitTab == nullptr)
+        return cells;
+    const auto k = (size_t) activeKitIndex();
+    for (size_t c = 0; c < 6; ++c)
+        cells[c] = column == 1 ? (juce::Component*) kitTab->noteCells[k][c].get() : (juce::Component*) kitTab->lengthCells[k][c].get();
+    return cells;
+}
+
+void TessarinKovoEditor::updateKitCellSelection()
+{
+    if (kitTab == nullptr)
+        return;
+    int kind = KitTabComponent::noSelection, row = -1;
+    if (isUp (notePicker) && noteSource != nullptr)
+    {
+        kind = KitTabComponent::notePickerOpen;
+        row = noteChannel;
+    }
+    else if (isUp (outputPicker) && outputIsKit && outputSource != nullptr)
+    {
+        kind = KitTabComponent::outputPickerOpen;
+        row = outputChannel;
+    }
+    else if (isUp (lengthPicker) && lengthSource != nullptr)
+    {
+        for (auto& column : kitTab->lengthCells)
+            for (auto& c : column)
+                if (c.get() == lengthSource)
+                {
+                    kind = KitTabComponent::lengthPickerOpen;
+                    row = lengthChannel;
+                }
+    }
+    if (kind == kitTab->selectionKind && row == kitTab->selectedChannel)
+        return;
+    kitTab->selectionKind = kind;
+    kitTab->selectedChannel = row;
+    kitTab->layoutKitRows();
+}
+
+//==============================================================================
+void TessarinKovoEditor::openKitLengthOverlay (int channel, int kit, LengthCellDisplay* cell)
+{
+    if (cell == nullptr || kitTab == nullptr || kit < 0 || kit > 3 || ! validChannel (channel))
+        return;
+    const auto& column = kitTab->lengthCells[(size_t) kit];
+    const auto id = kit == 0 ? TessarinKovoProcessor::makeKitParameterId (1, channel, 2) : juce::String();
+    int code = 3;
+    if (kit == 0)
+    {
+        auto* value = processor.getParameterTree().getRawParameterValue (id);
+        code = value != nullptr ? juce::jlimit (0, 35, truncToInt (value->load())) : 3;
+    }
+    else
+        code = processor.getKitLength (kit - 1, channel);
+
+    juce::Array<juce::Component*> allLengthCells;
+    for (auto& c : kitTab->lengthCells)
+        allLengthCells.addArray (cellList (c));
+    openLength (channel, cell, channelColourIn (*kitTab, channel), code, id, column[0].get(), column[5].get(), allLengthCells,
+                true, kit);
+}
+
+void TessarinKovoEditor::openHarmonicLengthOverlay (int channel, LengthCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    const auto id = ChannelSet::channelId (juce::jlimit (0, 5, channel)) + juce::String ("_harmonic_length");
+    auto* value = processor.getParameterTree().getRawParameterValue (id);
+    openLength (channel, cell, channelColourIn (*harmonicTab, channel), value != nullptr ? truncToInt (value->load()) : 3, id,
+                harmonicTab->lengthCells[0].get(), harmonicTab->lengthCells[5].get(), cellList (harmonicTab->lengthCells), false, -1);
+}
+
+void TessarinKovoEditor::openLength (int channel, LengthCellDisplay* cell, juce::Colour colour, int code, const juce::String& parameterId,
+                                     juce::Component* top, juce::Component* bottom, const juce::Array<juce::Component*>& column,
+                                     bool kitCells, int kit)
+{
+    if (isUp (lengthPicker) && lengthSource == cell)
+    {
+        lengthPicker->exitModalState (-1);
+        return;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (lengthPicker.get());
+    auto& picker = makePicker (lengthPicker);
+    moveSource (lengthSource, lengthChannel, cell, channel, colour);
+    if (kitCells)
+        updateKitCellSelection();
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<LengthCellDisplay> from (cell);
+    picker.setOnHoldMirror ([self, channel, kitCells, kit] {
+        if (self == nullptr)
+            return;
+        if (kitCells)
+            self->mirrorKitLength (kit, channel);
+        else if (self->harmonicTab != nullptr)
+        {
+            self->mirrorHarmonicParameter ("_harmonic_length", channel);
+            self->flashOtherCells (cellArray (self->harmonicTab->lengthCells), channel);
+        }
+    });
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    picker.show (
+        cell, top, colour, code,
+        [self, from, channel, kitCells, kit, parameterId] (int picked) {
+            if (self == nullptr || self->lengthPicker == nullptr)
+                return;
+            if (picked >= 0)
+            {
+                if (kitCells && kit > 0)
+                    self->processor.setKitLength (kit - 1, channel, picked);
+                else
+                    self->setParameterFromUi (parameterId, picked);
+                return;
+            }
+            if (self->pickerClosed (*self->lengthPicker, self->lengthSource, self->lengthChannel, from.getComponent(), true)
+                && kitCells)
+                self->updateKitCellSelection();
+        },
+        column, bottom);
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+
+    followParameters (picker, parameterId, [self] (float v) {
+        if (self == nullptr || self->lengthPicker == nullptr)
+            return;
+        self->lengthPicker->value = juce::jlimit (0, 35, truncToInt (v));
+        self->lengthPicker->refreshSelection();
+    });
+}
+
+void TessarinKovoEditor::mirrorKitLength (int kit, int channel)
+{
+    if (kit < 0 || kit > 3 || ! validChannel (channel))
+        return;
+    if (kit == 0)
+    {
+        if (auto* source = processor.getParameterTree().getParameter (TessarinKovoProcessor::makeKitParameterId (1, channel, 2)))
+        {
+            const float v = source->getValue();
+            for (int c = 0; c < 6; ++c)
+                if (c != channel)
+                    setNormalisedFromUi (TessarinKovoProcessor::makeKitParameterId (1, c, 2), v);
+        }
+    }
+    else
+    {
+        const int code = processor.getKitLength (kit - 1, channel);
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+                processor.setKitLength (kit - 1, c, code);
+    }
+    flashOtherCells (kitCellsOfActiveKit (2), channel);
+}
+
+void TessarinKovoEditor::openLockOverlay (int channel, LockCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    if (isUp (lockPicker) && lockSource == cell)
+    {
+        lockPicker->exitModalState (-1);
+        return;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (lockPicker.get());
+    auto& picker = makePicker (lockPicker);
+    const auto colour = channelColourIn (*harmonicTab, channel);
+    moveSource (lockSource, lockChannel, cell, channel, colour);
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<LockCellDisplay> from (cell);
+    picker.onHoldMirror = [self, channel] {
+        if (self == nullptr || self->harmonicTab == nullptr)
+            return;
+        self->mirrorHarmonicParameter ("_harmonic_lock", channel);
+        self->flashOtherCells (cellArray (self->harmonicTab->lockCells), channel);
+    };
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    auto& tree = processor.getParameterTree();
+    const auto lockId = channelIdOf (channel) + "_harmonic_lock";
+    auto* lock = tree.getRawParameterValue (lockId);
+    auto* shapeValue = tree.getRawParameterValue (channelIdOf (channel) + "_harmonic_shape");
+    const int shape = shapeValue != nullptr ? truncToInt (shapeValue->load()) : 0;
+    picker.show (
+        cell, harmonicTab->lockCells[0].get(), colour, lock != nullptr ? truncToInt (lock->load()) : 0,
+        [self, from, lockId] (int code) {
+            if (self == nullptr || self->lockPicker == nullptr)
+                return;
+            if (code >= 0)
+                self->setParameterFromUi (lockId, code);
+            else
+                self->pickerClosed (*self->lockPicker, self->lockSource, self->lockChannel, from.getComponent(), true);
+        },
+        cellList (harmonicTab->lockCells), harmonicTab->lockCells[5].get(), shape == 0 || shape == 1, shape == 50);
+
+    followParameters (picker, lockId, [self] (float v) {
+        if (self == nullptr || self->lockPicker == nullptr)
+            return;
+        self->lockPicker->value = truncToInt (v);
+        self->lockPicker->refreshSelection();
+    });
+}
+
+//==============================================================================
+void TessarinKovoEditor::copyKit (int fromKit, int toKit, bool notes, bool names, bool lengths, bool outputs)
+{
+    if (fromKit < 0 || fromKit > 3 || toKit < 0 || toKit > 3 || fromKit == toKit)
+        return;
+    auto& tree = processor.getParameterTree();
+    auto& router = processor.getOutputRouter();
+    const auto raw = [&tree] (const juce::String& id, float fallback) {
+        auto* v = tree.getRawParameterValue (id);
+        return v != nullptr ? v->load() : fallback;
+    };
+    const auto setValue = [this, &tree] (const juce::String& id, float value) {
+        if (auto* p = tree.getParameter (id))
+            setNormalisedFromUi (id, p->convertTo0to1 (value));
+    };
+
+    for (int c = 0; c < 6; ++c)
+    {
+        if (names && processor.mappingManager != nullptr)
+            processor.mappingManager->setInstrumentName (toKit, c, processor.mappingManager->getInstrumentName (fromKit, c));
+
+        if (notes)
+        {
+            const auto noteId = TessarinKovoProcessor::makeKitParameterId (1, c, 0);
+            const auto offId = TessarinKovoProcessor::makeKitParameterId (1, c, 1);
+            const int note = fromKit == 0 ? juce::jlimit (0, 127, truncToInt (raw (noteId, 0.0f)))
+                                          : juce::jlimit (0, 127, processor.getKitNote (fromKit - 1, c));
+            const bool off = fromKit == 0 ? raw (offId, 0.0f) > 0.5f : processor.getKitNoteOff (fromKit - 1, c);
+            if (toKit == 0)
+            {
+                setValue (noteId, (float) note);
+                setNormalisedFromUi (offId, off ? 1.0f : 0.0f);
+            }
+            else
+            {
+                processor.setKitNote (toKit - 1, c, note);
+                processor.setKitNoteOff (toKit - 1, c, off);
+            }
+        }
+
+        if (lengths)
+        {
+            const auto lengthId = TessarinKovoProcessor::makeKitParameterId (1, c, 2);
+            const int code = juce::jlimit (0, 35, fromKit == 0 ? truncToInt (raw (lengthId, 3.0f)) : processor.getKitLength (fromKit - 1, c));
+            if (toKit == 0)
+                setValue (lengthId, (float) code);
+            else
+                processor.setKitLength (toKit - 1, c, code);
+        }
+
+        if (outputs)
+        {
+            processor.setKitDrumOutputPort (toKit, c, router.getKitDrumOutputPort (fromKit, c));
+            router.setKitDrumMidiChannel (toKit, c, juce::jlimit (1, 16, router.getKitDrumMidiChannel (fromKit, c)));
+            router.setKitDrumReceiverRoute (toKit, c, juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute,
+                                                                    router.getKitDrumReceiverRoute (fromKit, c)));
+            router.setKitIosMidiChannel (toKit, c, juce::jlimit (1, 16, router.getKitIosMidiChannel (fromKit, c)));
+        }
+    }
+}
+
+void TessarinKovoEditor::refreshOutputStatus (bool kitCells, const juce::String& portName, bool flag, const juce::String& secondText)
+{
+    if (! isUp (outputPicker) || outputIsKit != kitCells)
+        return;
+    outputPicker->setCurrentSelection (portName, flag, secondText);
+    if (auto* status = kitCells ? (kitTab != nullptr ? kitTab->routingStatus.get() : nullptr)
+                                : (harmonicTab != nullptr ? harmonicTab->routingStatus.get() : nullptr))
+        outputPicker->setAvailablePorts (toVector (status->labels), status->unavailable);
+}
+
+void TessarinKovoEditor::refreshOutputChannel (bool kitCells, int channel)
+{
+    if (! isUp (outputPicker) || outputIsKit != kitCells || outputChannel != channel)
+        return;
+    const auto label = validChannel (channel) ? (kitCells ? processor.getDrumOutputPort (channel) : processor.getHarmonicOutputPort (channel))
+                                              : juce::String (kitCells ? "KOVO 1" : "KOVO 2");
+    if (! outputPicker->choiceCells.empty())
+        outputPicker->buildPortDropdown (processor.getOutputPortChoices(), label);
+    const int m = validChannel (channel) ? juce::jlimit (1, 16, kitCells ? processor.getDrumMidiChannel (channel)
+                                                                           : processor.getHarmonicMidiChannel (channel))
+                                         : (kitCells ? 10 : 1);
+    const int cells = (int) outputPicker->choiceCells.size();
+    outputPicker->selectedIndex = cells > 0 ? juce::jlimit (0, cells - 1, m - 1) : 6;
+    outputPicker->refreshSelection();
+}
+
+void TessarinKovoEditor::syncWordLabels()
+{
+    const auto& word = LinearTabComponent::getLastOnomatopoeia();
+    for (auto* label : { patternTab != nullptr ? patternTab->ledHeader.get() : nullptr,
+                         velocityTab != nullptr ? velocityTab->ledHeader.get() : nullptr,
+                         linearTab != nullptr ? linearTab->ledHeader.get() : nullptr,
+                         kitTab != nullptr ? kitTab->ledHeader.get() : nullptr })
+        if (label != nullptr)
+            label->setText (word, juce::dontSendNotification);
 }

@@ -39,12 +39,29 @@ class AboutOverlay;
 class PriorityLEDButton;
 class FileMenuDataSource;
 class ActivityDot;
+class ShapeCellDisplay;
+class LockCellDisplay;
+class LengthCellDisplay;
+class OctaveCellDisplay;
+class OutputCellDisplay;
+class NoteCellDisplay;
 struct ColorScheme;
 
 namespace core::bindings::update
 {
 class UpdateCheck;
 }
+
+namespace TessarinKovo
+{
+class ShapeOverlay;
+class LockOverlay;
+class LengthOverlay;
+class OctaveOverlay;
+class OutputOverlay;
+class NoteSelectorOverlay;
+class PickerOverlay;
+} // namespace TessarinKovo
 
 // The generator's editor: the XY map and master sliders on the left, the five tabs on the right,
 // an optional second panel below, the header buttons, the preset strip, and the settings, browser,
@@ -141,6 +158,34 @@ public:
     std::unique_ptr<PresetMenuAdapter> presetSource;
     std::unique_ptr<MidiMappingMenuAdapter> mappingSource;
     BipolarKnobLookAndFeel knobLookAndFeel;
+
+    // The value pickers the tabs' cells open, one of each kind, made on first use; each with the
+    // cell and channel it was opened for (-1 and none while closed).
+    std::unique_ptr<TessarinKovo::ShapeOverlay> shapePicker;
+    ShapeCellDisplay* shapeSource = nullptr;
+    int shapeChannel = -1;
+    std::unique_ptr<juce::SliderParameterAttachment> strumAttachment;
+    // Keep the picker opened last in step with its parameters.
+    std::array<std::unique_ptr<juce::ParameterAttachment>, 2> pickerAttachments;
+    std::unique_ptr<TessarinKovo::LockOverlay> lockPicker;
+    LockCellDisplay* lockSource = nullptr;
+    int lockChannel = -1;
+    std::unique_ptr<TessarinKovo::LengthOverlay> lengthPicker;
+    LengthCellDisplay* lengthSource = nullptr;
+    int lengthChannel = -1;
+    std::unique_ptr<TessarinKovo::OctaveOverlay> octavePicker;
+    OctaveCellDisplay* octaveSource = nullptr;
+    int octaveChannel = -1;
+    // One output picker for the HARMONIC and the KIT cells.
+    std::unique_ptr<TessarinKovo::OutputOverlay> outputPicker;
+    OutputCellDisplay* outputSource = nullptr;
+    int outputChannel = -1;
+    bool outputIsKit = false;
+    std::unique_ptr<TessarinKovo::NoteSelectorOverlay> notePicker;
+    NoteCellDisplay* noteSource = nullptr;
+    int noteChannel = -1;
+    int noteKit = -1;
+
     std::unique_ptr<KovoLetterBadge> letterBadge;
     CallbackTimer linkPollTimer;
     int lastLinkSlot = -1;
@@ -190,6 +235,30 @@ public:
     void resetWindowSize();
     void showAbout();
     void openSecondPanelTabMenu();
+
+    // ---- Pickers opened from the tabs' cells (a second click on the same cell closes them)
+    void openShapeOverlay (int channel, ShapeCellDisplay* cell);
+    void openOctaveOverlay (int channel, OctaveCellDisplay* cell);
+    void openHarmonicOutputOverlay (int channel, OutputCellDisplay* cell);
+    void openDrumOutputOverlay (int channel, OutputCellDisplay* cell);
+    void openNoteSelectorOverlay (int channel, int kit, NoteCellDisplay* cell);
+    void openKitLengthOverlay (int channel, int kit, LengthCellDisplay* cell);
+    void openHarmonicLengthOverlay (int channel, LengthCellDisplay* cell);
+    void openLockOverlay (int channel, LockCellDisplay* cell);
+    // Marks the KIT column (note, length or output) whose picker is open, for its activity dots.
+    void updateKitCellSelection();
+    // Copies a harmonic parameter of one channel to the five others, one gesture each.
+    void mirrorHarmonicParameter (const juce::String& suffix, int channel);
+    // One change gesture to the parameter's legal value nearest to value.
+    void setParameterFromUi (const juce::String& parameterId, int value);
+    // The KIT tab's copy popup: any of notes (with their note-off flags), names, lengths and
+    // outputs of every channel, from one kit to another.
+    void copyKit (int fromKit, int toKit, bool notes, bool names, bool lengths, bool outputs);
+    // A tab's output state changed: an open output picker of that tab follows it.
+    void refreshOutputStatus (bool kitCells, const juce::String& portName, bool flag, const juce::String& secondText);
+    void refreshOutputChannel (bool kitCells, int channel);
+    // Every tab's word label shows the last word drawn.
+    void syncWordLabels();
 
     // ---- Processor reports (message thread)
     void handlePatternSources (int channel, bool mapEventA, bool mapEventB, bool mapChosen, bool euclidEvent,
@@ -257,7 +326,45 @@ private:
     // The seven overlays the XY pad's occlusion looks at, in the order it looks at them.
     std::array<juce::Component*, 7> overlayComponents() const;
 
+    // Steps every launcher shares: what else is open closes, the picker is made (once) and shown,
+    // and the cells' highlights move.
+    void closePanelsForPicker();
+    void exitPickers (std::initializer_list<juce::Component*> pickers);
+    void exitPickersOtherThan (const juce::Component* keep);
+    template <typename Picker>
+    Picker& makePicker (std::unique_ptr<Picker>& picker);
+    template <typename Cell>
+    void moveSource (Cell*& source, int& sourceChannel, Cell* cell, int channel, juce::Colour colour);
+    // A picker's end: the cell's highlight goes and the editor forgets it. False for a close that
+    // belongs to an earlier showing of a picker that is up again.
+    template <typename Cell>
+    bool pickerClosed (const juce::Component& picker, Cell*& source, int& sourceChannel, Cell* cell, bool releaseFollow);
+    // The OVERLAY CLOSE setting: a click in a picker closes it a moment later.
+    std::function<void()> closeAfterClickHook (TessarinKovo::PickerOverlay& picker);
+    bool closesAfterClick() const;
+    // A pick written as one gesture; none when the parameter is missing.
+    void setNormalisedFromUi (const juce::String& parameterId, float normalised);
+    // Follows up to two parameters while `picker` is up; the follow belongs to it until the next launch.
+    void followParameters (juce::Component& picker, const juce::String& firstId, std::function<void (float)> first,
+                           const juce::String& secondId = {}, std::function<void (float)> second = {});
+    void releaseAttachmentsOf (const juce::Component& picker);
+    void openLength (int channel, LengthCellDisplay* cell, juce::Colour colour, int code, const juce::String& parameterId,
+                     juce::Component* top, juce::Component* bottom, const juce::Array<juce::Component*>& column, bool kitCells,
+                     int kit);
+    void pickOutput (bool kitCells, int channel, int code, OutputCellDisplay* from);
+    void mirrorOutput (bool kitCells, int channel);
+    void mirrorKitLength (int kit, int channel);
+    void mirrorKitNote (int kit, int channel);
+    void flashOtherCells (const std::array<juce::Component*, 6>& cells, int channel);
+    // The note (1) or length (2) cells of the active kit.
+    std::array<juce::Component*, 6> kitCellsOfActiveKit (int column) const;
+    // "active_kit" truncated to 0..3; 0 without it.
+    int activeKitIndex() const;
+    void clearTabHooks();
+
     core::bindings::update::UpdateCheck* updateCheck = nullptr;
+    // The picker whose parameters pickerAttachments follow.
+    const juce::Component* attachmentsPicker = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessarinKovoEditor)
 };
