@@ -3056,8 +3056,8 @@ void TessarinKovoEditor::openLength (int channel, LengthCellDisplay* cell, juce:
     exitPickersOtherThan (lengthPicker.get());
     auto& picker = makePicker (lengthPicker);
     moveSource (lengthSource, lengthChannel, cell, channel, colour);
-    if (kitCells)
-        updateKitCellSelection();
+    // Also for a HARMONIC cell: the shared picker may have just left a KIT cell.
+    updateKitCellSelection();
 
     SafePointer<TessarinKovoEditor> self (this);
     SafePointer<LengthCellDisplay> from (cell);
@@ -3087,8 +3087,7 @@ void TessarinKovoEditor::openLength (int channel, LengthCellDisplay* cell, juce:
                     self->setParameterFromUi (parameterId, picked);
                 return;
             }
-            if (self->pickerClosed (*self->lengthPicker, self->lengthSource, self->lengthChannel, from.getComponent(), true)
-                && kitCells)
+            if (self->pickerClosed (*self->lengthPicker, self->lengthSource, self->lengthChannel, from.getComponent(), true))
                 self->updateKitCellSelection();
         },
         column, bottom);
