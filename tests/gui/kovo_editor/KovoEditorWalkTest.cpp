@@ -1,0 +1,214 @@
+// Every parameter the editor has a control for, changed by real presses and drags (xdotool) in a
+// real window, one group of controls per test: the editor on a processor in the scene host, then
+// the VST3 editor in the headless host, whose state, saved and loaded into a fresh instance
+// afterwards, holds every value the walk left.
+#include "gui/kovo_editor/KovoEditorWalk.h"
+
+#include "support/HeadlessHostProcess.h"
+#include "support/SceneHostProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+const char* const groupNames[] = { "map and masters", "PATTERN", "LINEAR", "VELOCITY", "KIT", "HARMONIC" };
+
+std::string testName (const ::testing::TestParamInfo<const char*>& info)
+{
+    return juce::String (info.param).removeCharacters (" ").toStdString();
+}
+
+const KovoEditorWalk& pluginWalk()
+{
+    static const KovoEditorWalk walk (juce::AudioProcessor::wrapperType_VST3);
+    return walk;
+}
+
+std::map<juce::String, float> parsePairs (const juce::String& text)
+{
+    std::map<juce::String, float> values;
+    for (auto& pair : juce::StringArray::fromTokens (text, " ", ""))
+        if (pair.contains ("="))
+            values[pair.upToFirstOccurrenceOf ("=", false, false)] = pair.fromFirstOccurrenceOf ("=", false, false).getFloatValue();
+    return values;
+}
+
+bool xdotool (const juce::StringArray& args)
+{
+    juce::ChildProcess tool;
+    juce::StringArray all { "xdotool" };
+    all.addArray (args);
+    if (! tool.start (all))
+        return false;
+    tool.waitForProcessToFinish (20000);
+    return true;
+}
+
+// Real input at screen coordinates of a window whose editor sits at the screen's origin.
+void performAtOrigin (const WalkGesture& g)
+{
+    const auto x = juce::String (g.at.x), y = juce::String (g.at.y);
+    if (g.kind == WalkGesture::Kind::click)
+    {
+        xdotool ({ "mousemove", x, y, "sleep", "0.05", "click", "1", "sleep", "0.08" });
+        return;
+    }
+    juce::StringArray args { "mousemove", x, y, "sleep", "0.05", "mousedown", "1" };
+    for (int i = 1; i <= 10; ++i)
+        args.addArray ({ "sleep", "0.02", "mousemove", juce::String (g.at.x + (g.to.x - g.at.x) * i / 10),
+                         juce::String (g.at.y + (g.to.y - g.at.y) * i / 10) });
+    args.addArray ({ "sleep", "0.05", "mouseup", "1", "sleep", "0.08" });
+    xdotool (args);
+}
+
+juce::Image grab (int w, int h, const juce::String& name)
+{
+    const auto file = juce::File (TESSARIN_ARTEFACT_DIR).getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    juce::ChildProcess shot;
+    if (! shot.start (juce::StringArray { "import", "-window", "root", "-crop", juce::String (w) + "x" + juce::String (h) + "+0+0",
+                                          "+repage", file.getFullPathName() }))
+        return {};
+    shot.waitForProcessToFinish (10000);
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+// The headless host driven command by command; its output read back as it comes.
+class Vst3Host
+{
+public:
+    explicit Vst3Host (const KovoEditorWalk& w) : walk (w) {}
+
+    bool start() { return host.startWithCommands (TESSARIN_KOVO_VST3); }
+
+    // Sends the commands, then a marker, and returns the lines printed after the previous marker.
+    juce::StringArray run (const juce::StringArray& commands, int timeoutMs = 20000)
+    {
+        for (auto& c : commands)
+            host.send (c);
+        const auto marker = "echo mark" + juce::String (++marks);
+        host.send (marker);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            const auto all = host.lines();
+            const int end = all.indexOf (marker);
+            if (end >= 0)
+            {
+                juce::StringArray out;
+                for (int i = seen; i < end; ++i)
+                    out.add (all[i]);
+                seen = end + 1;
+                return out;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+        return { "error no " + marker };
+    }
+
+    // "param <i> "<name>" <value>" lines by parameter ID; the host serves its windows meanwhile.
+    std::map<juce::String, float> values()
+    {
+        std::map<juce::String, float> out;
+        for (auto& line : run ({ "sleep 60", "params" }))
+        {
+            if (! line.startsWith ("param "))
+                continue;
+            const auto name = line.fromFirstOccurrenceOf ("\"", false, false).upToLastOccurrenceOf ("\"", false, false);
+            const auto it = walk.idOfName.find (name);
+            if (it != walk.idOfName.end())
+                out[it->second] = line.fromLastOccurrenceOf (" ", false, false).getFloatValue();
+        }
+        return out;
+    }
+
+    HeadlessHostProcess host;
+
+private:
+    const KovoEditorWalk& walk;
+    int marks = 0;
+    int seen = 0;
+};
+} // namespace
+
+TEST (KovoEditorWalkPlan, EveryParameterButThePreGateSolosHasAControlToWalk)
+{
+    const auto& walk = pluginWalk();
+    EXPECT_EQ (walk.parameterIds.size(), 213);
+    const auto reached = walk.reached();
+    const auto without = KovoEditorWalk::withoutControl();
+    juce::StringArray missing;
+    for (auto& id : walk.parameterIds)
+        if (! reached.contains (id) && ! without.contains (id))
+            missing.add (id);
+    EXPECT_TRUE (missing.isEmpty()) << missing.joinIntoString (", ");
+    for (auto& id : without)
+        EXPECT_FALSE (reached.contains (id)) << id;
+    EXPECT_EQ (reached.size() + without.size(), walk.parameterIds.size());
+}
+
+class KovoEditorWalkInSceneHost : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (KovoEditorWalkInSceneHost, EveryControlOfTheGroupChangesItsParameters)
+{
+    const auto& walk = pluginWalk();
+    const auto* group = walk.group (GetParam());
+    ASSERT_NE (group, nullptr);
+
+    SceneHostProcess host;
+    ASSERT_TRUE (host.start ("kovo-editor")) << host.lastError();
+    ASSERT_EQ (host.width(), walk.editorWidth);
+    ASSERT_EQ (host.height(), walk.editorHeight);
+
+    const auto values = [&host] { return parsePairs (host.command ("values")); };
+    EXPECT_TRUE (walkSteps (group->steps, performAtOrigin, values));
+    host.screenshot ("walk-scene-" + juce::String (testName ({ GetParam(), 0 })) + ".png");
+    host.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P (Groups, KovoEditorWalkInSceneHost, ::testing::ValuesIn (groupNames), testName);
+
+class KovoEditorWalkInVst3Host : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (KovoEditorWalkInVst3Host, EveryControlOfTheGroupChangesItsParametersAndTheStateKeepsThem)
+{
+    const auto& walk = pluginWalk();
+    const auto* group = walk.group (GetParam());
+    ASSERT_NE (group, nullptr);
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "window tests need DISPLAY (scripts/test.sh starts Xvfb)";
+
+    Vst3Host host (walk);
+    ASSERT_TRUE (host.start());
+    const auto opened = host.run ({ "editor open", "sleep 800" });
+    ASSERT_TRUE (opened.contains ("editor open " + juce::String (walk.editorWidth) + " " + juce::String (walk.editorHeight)))
+        << opened.joinIntoString ("\n");
+
+    EXPECT_TRUE (walkSteps (group->steps, performAtOrigin, [&host] { return host.values(); }));
+    grab (walk.editorWidth, walk.editorHeight, "walk-vst3-" + juce::String (testName ({ GetParam(), 0 })) + ".png");
+
+    const auto walked = host.values();
+    const juce::TemporaryFile state (".state");
+    EXPECT_TRUE (HeadlessHostProcess::noErrorLines (host.run ({ "save \"" + state.getFile().getFullPathName() + "\"", "editor close" })));
+    host.host.send ("quit");
+    EXPECT_TRUE (host.host.endsCleanly (20000));
+
+    // A fresh instance takes the saved state: every value the walk left comes back.
+    Vst3Host restored (walk);
+    ASSERT_TRUE (restored.start());
+    EXPECT_TRUE (HeadlessHostProcess::noErrorLines (restored.run ({ "load \"" + state.getFile().getFullPathName() + "\"" })));
+    const auto loaded = restored.values();
+    restored.host.send ("quit");
+    EXPECT_TRUE (restored.host.endsCleanly (20000));
+    ASSERT_EQ (loaded.size(), walked.size());
+    for (const auto& [id, v] : walked)
+        EXPECT_NEAR (loaded.at (id), v, 1.0e-4f) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P (Groups, KovoEditorWalkInVst3Host, ::testing::ValuesIn (groupNames), testName);
