@@ -1,5 +1,7 @@
 #include "gui/kovo_editor/KovoEditorWalk.h"
 
+#include "gui/kovo_editor/KovoEditorProbe.h"
+
 #include "generator/editor/ChaosModeButton.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/HoldButton.h"
@@ -28,7 +30,6 @@
 #include "generator/tabs/pickers/PatternValuePickerOverlay.h"
 #include "generator/tabs/pickers/ShapeOverlay.h"
 #include "generator/tabs/xy/XYPadComponent.h"
-#include "unit/processor/ProcessorTestHost.h"
 
 #include <optional>
 #include <thread>
@@ -37,7 +38,7 @@ namespace
 {
 void pump (int ms = 20)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    KovoEditorProbe::pump (ms);
 }
 
 juce::String id (int channel, const char* suffix)
@@ -46,62 +47,10 @@ juce::String id (int channel, const char* suffix)
 }
 
 // Builds the steps on a live editor, so each position is read where the control really is.
-class Planner
+class Planner : public KovoEditorProbe
 {
 public:
-    explicit Planner (juce::AudioProcessor::WrapperType type)
-        : processor (processor_test::makeProcessor (type)), editor (std::make_unique<TessarinKovoEditor> (*processor))
-    {
-    }
-
-    ~Planner()
-    {
-        editor.reset();
-        processor.reset();
-    }
-
-    juce::Point<int> centre (juce::Component& c) const
-    {
-        return editor->getLocalArea (&c, c.getLocalBounds()).getCentre();
-    }
-
-    // The middle of the part of a control that shows (a picker's cell may be cut by its viewport);
-    // none when less than half of it shows.
-    std::optional<juce::Point<int>> visibleCentre (juce::Component& c) const
-    {
-        auto area = editor->getLocalArea (&c, c.getLocalBounds());
-        for (auto* p = c.getParentComponent(); p != nullptr && p != editor.get(); p = p->getParentComponent())
-            area = area.getIntersection (editor->getLocalArea (p, p->getLocalBounds()));
-        if (area.getWidth() * area.getHeight() * 2 < c.getWidth() * c.getHeight())
-            return std::nullopt;
-        return area.getCentre();
-    }
-
-    juce::Point<int> shown (juce::Component& c) const
-    {
-        auto p = visibleCentre (c);
-        jassert (p.has_value());
-        return p.value_or (centre (c));
-    }
-
-    // The first of the cells that shows whole enough to be pressed.
-    template <typename Cells, typename Accept>
-    juce::Point<int> firstShown (const Cells& cells, Accept accept) const
-    {
-        for (auto& cell : cells)
-            if (accept (*cell))
-                if (auto p = visibleCentre (*cell))
-                    return *p;
-        jassertfalse;
-        return {};
-    }
-
-    // A point at a fraction of a control's width and height.
-    juce::Point<int> at (juce::Component& c, float fx, float fy) const
-    {
-        const auto r = editor->getLocalArea (&c, c.getLocalBounds());
-        return { r.getX() + juce::roundToInt (fx * (float) r.getWidth()), r.getY() + juce::roundToInt (fy * (float) r.getHeight()) };
-    }
+    explicit Planner (juce::AudioProcessor::WrapperType type) : KovoEditorProbe (type) {}
 
     static WalkGesture click (juce::Point<int> p) { return { WalkGesture::Kind::click, p, p }; }
 
@@ -112,17 +61,6 @@ public:
         const bool up = param == nullptr || param->getValue() < 0.5f;
         const auto c = centre (knob);
         return { WalkGesture::Kind::drag, c, c + juce::Point<int> (0, up ? -60 : 60) };
-    }
-
-    // Presses a control in this process too, so a picker it opens is there to be measured.
-    void press (juce::Component& c)
-    {
-        const auto p = c.getLocalBounds().getCentre().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        c.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p,
-                                       juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
-                                       now, p, now, 1, false));
-        pump();
     }
 
     // Opens the picker of a cell here, lets `inside` add the presses in it, and closes it again;
@@ -144,11 +82,7 @@ public:
 
     WalkStep tab (int index)
     {
-        auto& bar = editor->tabs->getTabbedButtonBar();
-        WalkStep step { "tab " + bar.getTabNames()[index], { click (centre (*bar.getTabButton (index))) }, {} };
-        editor->tabs->setCurrentTabIndex (index);
-        pump();
-        return step;
+        return { "tab " + editor->tabs->getTabbedButtonBar().getTabNames()[index], { click (showTab (index)) }, {} };
     }
 
     WalkGroup mapAndMasters()
@@ -357,8 +291,6 @@ public:
         return picker.valueCells.front().get();
     }
 
-    std::unique_ptr<TessarinKovoProcessor> processor;
-    std::unique_ptr<TessarinKovoEditor> editor;
 };
 } // namespace
 
