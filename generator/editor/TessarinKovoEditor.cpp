@@ -535,57 +535,27 @@ void TessarinKovoEditor::recolourOpenPickers()
         fillThumb (*shapePicker);
         shapePicker->repaint();
     }
-    if (isUp (lockPicker) && validChannel (lockChannel))
-    {
-        const auto colour = channelColourIn (*colourTab, lockChannel);
-        lockPicker->accentColour = colour;
-        recolour (lockPicker->cells, colour);
-        lockPicker->refreshSelection();
-        lockPicker->repaint();
-        if (lockSource != nullptr)
-            lockSource->setPickHighlight (true, colour);
-    }
-    if (isUp (lengthPicker) && validChannel (lengthChannel))
-    {
-        const auto colour = channelColourIn (*colourTab, lengthChannel);
-        lengthPicker->accentColour = colour;
-        recolour (lengthPicker->cells, colour);
-        lengthPicker->refreshSelection();
-        lengthPicker->repaint();
-        if (lengthSource != nullptr)
-            lengthSource->setPickHighlight (true, colour, lengthPicker->mirrored);
-    }
-    if (isUp (octavePicker) && validChannel (octaveChannel))
-    {
-        const auto colour = channelColourIn (*colourTab, octaveChannel);
-        octavePicker->accentColour = colour;
-        recolour (octavePicker->transposeCells, colour);
-        recolour (octavePicker->repeatRangeCells, colour);
-        octavePicker->refreshSelection();
-        octavePicker->repaint();
-        if (octaveSource != nullptr)
-            octaveSource->setPickHighlight (true, colour, octavePicker->mirrored);
-    }
-    if (isUp (outputPicker) && validChannel (outputChannel))
-    {
-        const auto colour = channelColourIn (*colourTab, outputChannel);
-        outputPicker->accentColour = colour;
-        recolour (outputPicker->choiceCells, colour);
-        outputPicker->refreshSelection();
-        outputPicker->repaint();
-        if (outputSource != nullptr)
-            outputSource->setPickHighlight (true, colour, outputPicker->mirrored);
-    }
-    if (isUp (notePicker) && validChannel (noteChannel))
-    {
-        const auto colour = channelColourIn (kitTab != nullptr ? *(juce::Component*) kitTab.get() : *colourTab, noteChannel);
-        notePicker->accentColour = colour;
-        notePicker->applyAccentColour();
-        notePicker->refreshSelection();
-        notePicker->repaint();
-        if (noteSource != nullptr)
-            noteSource->setPickHighlight (true, colour, notePicker->mirrored);
-    }
+    // The others: accent, cells, selection and the source cell's highlight in the new colour.
+    const auto recolourPicker = [&] (auto& picker, int channel, auto* source, juce::Component& tab, auto recolourCells) {
+        if (! isUp (picker) || ! validChannel (channel))
+            return;
+        const auto colour = channelColourIn (tab, channel);
+        picker->accentColour = colour;
+        recolourCells (*picker, colour);
+        picker->refreshSelection();
+        picker->repaint();
+        if (source != nullptr)
+            setHighlight (*source, true, colour, picker->mirrored);
+    };
+    auto& noteTab = kitTab != nullptr ? *(juce::Component*) kitTab.get() : *colourTab;
+    recolourPicker (lockPicker, lockChannel, lockSource, *colourTab, [&] (auto& p, juce::Colour c) { recolour (p.cells, c); });
+    recolourPicker (lengthPicker, lengthChannel, lengthSource, *colourTab, [&] (auto& p, juce::Colour c) { recolour (p.cells, c); });
+    recolourPicker (octavePicker, octaveChannel, octaveSource, *colourTab, [&] (auto& p, juce::Colour c) {
+        recolour (p.transposeCells, c);
+        recolour (p.repeatRangeCells, c);
+    });
+    recolourPicker (outputPicker, outputChannel, outputSource, *colourTab, [&] (auto& p, juce::Colour c) { recolour (p.choiceCells, c); });
+    recolourPicker (notePicker, noteChannel, noteSource, noteTab, [] (auto& p, juce::Colour) { p.applyAccentColour(); });
 }
 
 void TessarinKovoEditor::installProcessorCallbacks()
