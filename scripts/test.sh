@@ -39,7 +39,9 @@ ctest --output-on-failure --parallel "$(nproc)" -L unit || status=1
 SANITIZE_DIR="${TESSARIN_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 TESSARIN_BUILD_DIR="$SANITIZE_DIR" TESSARIN_BUILD_TARGET=tessarin_pure_tests \
     bash "$ROOT/scripts/build.sh" -DTESSARIN_SANITIZE=ON
-(cd "$SANITIZE_DIR" && ctest --output-on-failure --parallel "$(nproc)" -L sanitize) || status=1
+# Without the display: the X library the framework loads and unloads again would leave its own
+# allocations for the leak check to report.
+(cd "$SANITIZE_DIR" && env -u DISPLAY ctest --output-on-failure --parallel "$(nproc)" -L sanitize) || status=1
 
 # A live test that fails is tried once more, and the run names every test that needed it.
 # The live ports are machine-wide: a second test run on this machine waits for the first.

@@ -59,7 +59,7 @@ void KovoEditorProbe::press (juce::Component& c)
     c.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p,
                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now,
                                    p, now, 1, false));
-    pump();
+    pump (1);
 }
 
 juce::Point<int> KovoEditorProbe::showTab (int index)
@@ -67,6 +67,6 @@ juce::Point<int> KovoEditorProbe::showTab (int index)
     auto& bar = editor->tabs->getTabbedButtonBar();
     const auto button = centre (*bar.getTabButton (index));
     editor->tabs->setCurrentTabIndex (index);
-    pump();
+    pump (1);
     return button;
 }

@@ -76,7 +76,7 @@ public:
         step.gestures.push_back (click (centre (cell)));
         if (open != nullptr)
             open->exitModalState (-1);
-        pump (40);
+        pump (2);
         return step;
     }
 
