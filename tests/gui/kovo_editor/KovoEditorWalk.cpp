@@ -36,11 +36,6 @@
 
 namespace
 {
-void pump (int ms = 20)
-{
-    KovoEditorProbe::pump (ms);
-}
-
 juce::String id (int channel, const char* suffix)
 {
     return juce::String (ChannelSet::channelId (channel)) + suffix;
