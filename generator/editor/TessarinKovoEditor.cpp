@@ -2090,30 +2090,32 @@ void TessarinKovoEditor::handleLinearPriority (int channel, bool played, int blo
         priorityDimFlash (*led, bpm);
 }
 
+namespace
+{
+    // A lit dot for a hit that went on, the tab's dim fill for one that did not.
+    void flashBrightOrDim (ActivityDot* dot, bool bright, const juce::Component& tab, double bpm)
+    {
+        if (dot == nullptr)
+            return;
+        if (bright)
+            dot->flash (bpm);
+        else
+            dot->flashWithColour (tab.findColour (KovoColourIds::fillBrighterColourId), bpm);
+    }
+}
+
 void TessarinKovoEditor::handleVelocityLevel (int channel, bool aboveZero, double bpm)
 {
     if (! validChannel (channel) || ! patternLedsEnabled() || velocityTab == nullptr)
         return;
-    if (auto* dot = at (velocityTab->levelDots, channel))
-    {
-        if (aboveZero)
-            dot->flash (bpm);
-        else
-            dot->flashWithColour (velocityTab->findColour (KovoColourIds::fillBrighterColourId), bpm);
-    }
+    flashBrightOrDim (at (velocityTab->levelDots, channel), aboveZero, *velocityTab, bpm);
 }
 
 void TessarinKovoEditor::handleVelocityGate (int channel, bool passed, double bpm)
 {
     if (! validChannel (channel) || ! patternLedsEnabled() || velocityTab == nullptr)
         return;
-    if (auto* dot = at (velocityTab->randomDots, channel))
-    {
-        if (passed)
-            dot->flash (bpm);
-        else
-            dot->flashWithColour (velocityTab->findColour (KovoColourIds::fillBrighterColourId), bpm);
-    }
+    flashBrightOrDim (at (velocityTab->randomDots, channel), passed, *velocityTab, bpm);
 }
 
 void TessarinKovoEditor::handleKitHit (int channel, bool noteOffFlag, double bpm)
@@ -2299,6 +2301,23 @@ Picker& TessarinKovoEditor::makePicker (std::unique_ptr<Picker>& picker)
     return *picker;
 }
 
+template <typename Picker, typename Cell>
+Picker* TessarinKovoEditor::showPickerFor (std::unique_ptr<Picker>& slot, Cell*& source, int& sourceChannel, Cell* cell,
+                                           int channel, juce::Colour colour)
+{
+    // A second click on the cell that opened the picker closes it.
+    if (isUp (slot) && source == cell)
+    {
+        slot->exitModalState (-1);
+        return nullptr;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (slot.get());
+    auto& picker = makePicker (slot);
+    moveSource (source, sourceChannel, cell, channel, colour);
+    return &picker;
+}
+
 template <typename Cell>
 void TessarinKovoEditor::moveSource (Cell*& source, int& sourceChannel, Cell* cell, int channel, juce::Colour colour)
 {
@@ -2426,16 +2445,11 @@ void TessarinKovoEditor::openShapeOverlay (int channel, ShapeCellDisplay* cell)
 {
     if (cell == nullptr || harmonicTab == nullptr)
         return;
-    if (isUp (shapePicker) && shapeSource == cell)
-    {
-        shapePicker->exitModalState (-1);
-        return;
-    }
-    closePanelsForPicker();
-    exitPickersOtherThan (shapePicker.get());
-    auto& picker = makePicker (shapePicker);
     const auto colour = channelColourIn (*harmonicTab, channel);
-    moveSource (shapeSource, shapeChannel, cell, channel, colour);
+    auto* shown = showPickerFor (shapePicker, shapeSource, shapeChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
     picker.onCellClicked = closeAfterClickHook (picker);
 
     auto& tree = processor.getParameterTree();
@@ -2479,16 +2493,11 @@ void TessarinKovoEditor::openOctaveOverlay (int channel, OctaveCellDisplay* cell
 {
     if (cell == nullptr || harmonicTab == nullptr)
         return;
-    if (isUp (octavePicker) && octaveSource == cell)
-    {
-        octavePicker->exitModalState (-1);
-        return;
-    }
-    closePanelsForPicker();
-    exitPickersOtherThan (octavePicker.get());
-    auto& picker = makePicker (octavePicker);
     const auto colour = channelColourIn (*harmonicTab, channel);
-    moveSource (octaveSource, octaveChannel, cell, channel, colour);
+    auto* shown = showPickerFor (octavePicker, octaveSource, octaveChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
     picker.onCellClicked = closeAfterClickHook (picker);
     picker.preferLeft = true;
 
@@ -2547,16 +2556,11 @@ void TessarinKovoEditor::openHarmonicOutputOverlay (int channel, OutputCellDispl
 {
     if (cell == nullptr || harmonicTab == nullptr)
         return;
-    if (isUp (outputPicker) && outputSource == cell)
-    {
-        outputPicker->exitModalState (-1);
-        return;
-    }
-    closePanelsForPicker();
-    exitPickersOtherThan (outputPicker.get());
-    auto& picker = makePicker (outputPicker);
     const auto colour = channelColourIn (*harmonicTab, channel);
-    moveSource (outputSource, outputChannel, cell, channel, colour);
+    auto* shown = showPickerFor (outputPicker, outputSource, outputChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
     outputIsKit = false;
     if (harmonicTab->activeOutputRow != channel)
     {
@@ -2564,14 +2568,6 @@ void TessarinKovoEditor::openHarmonicOutputOverlay (int channel, OutputCellDispl
         harmonicTab->layoutActivityDots();
     }
     updateKitCellSelection();
-    picker.onCellClicked = closeAfterClickHook (picker);
-
-    SafePointer<TessarinKovoEditor> self (this);
-    SafePointer<OutputCellDisplay> from (cell);
-    picker.setOnHoldMirror ([self, channel] {
-        if (self != nullptr)
-            self->mirrorOutput (false, channel);
-    });
     picker.auxBlock = false;
     picker.auxInfoText = "DRUMS | MIDI CH 10";
     picker.portLabel = "PORT";
@@ -2594,36 +2590,19 @@ void TessarinKovoEditor::openHarmonicOutputOverlay (int channel, OutputCellDispl
         ports = processor.getOutputPortChoices();
         currentPort = validChannel (channel) ? processor.getHarmonicOutputPort (channel) : juce::String ("KOVO 2");
     }
-    picker.show (
-        cell, harmonicTab->outputCells[0].get(), colour, selected,
-        [self, from, channel] (int code) {
-            if (self != nullptr)
-                self->pickOutput (false, channel, code, from.getComponent());
-        },
-        cellList (harmonicTab->outputCells), 3.2f, harmonicTab->outputCells[5].get(), labels, taken, ports, currentPort,
-        [self, channel] (const juce::String& name) {
-            if (self != nullptr)
-                self->processor.setHarmonicOutputPort (channel, name);
-        },
-        true);
-    if (picker.isVisible())
-        cell->setPickHighlight (true, colour, picker.mirrored);
+    showOutputPicker (picker, false, channel, cell, harmonicTab->outputCells, colour, selected, labels, taken, ports,
+                      currentPort);
 }
 
 void TessarinKovoEditor::openDrumOutputOverlay (int channel, OutputCellDisplay* cell)
 {
     if (cell == nullptr || kitTab == nullptr || ! validChannel (channel) || kitTab->auxOutCells[(size_t) channel] == nullptr)
         return;
-    if (isUp (outputPicker) && outputSource == cell)
-    {
-        outputPicker->exitModalState (-1);
-        return;
-    }
-    closePanelsForPicker();
-    exitPickersOtherThan (outputPicker.get());
-    auto& picker = makePicker (outputPicker);
     const auto colour = channelColourIn (*kitTab, channel);
-    moveSource (outputSource, outputChannel, cell, channel, colour);
+    auto* shown = showPickerFor (outputPicker, outputSource, outputChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
     outputIsKit = true;
     if (harmonicTab != nullptr && harmonicTab->activeOutputRow != -1)
     {
@@ -2631,14 +2610,6 @@ void TessarinKovoEditor::openDrumOutputOverlay (int channel, OutputCellDisplay* 
         harmonicTab->layoutActivityDots();
     }
     updateKitCellSelection();
-    picker.onCellClicked = closeAfterClickHook (picker);
-
-    SafePointer<TessarinKovoEditor> self (this);
-    SafePointer<OutputCellDisplay> from (cell);
-    picker.setOnHoldMirror ([self, channel] {
-        if (self != nullptr)
-            self->mirrorOutput (true, channel);
-    });
     const bool standalone = isStandaloneProgram();
     picker.portLabel = "PORT - AUXILIARY/OPTIONAL";
     picker.auxInfoText = standalone ? "DRUMS | MIDI CH 10" : "MIDI OUT | CH 10";
@@ -2667,18 +2638,39 @@ void TessarinKovoEditor::openDrumOutputOverlay (int channel, OutputCellDisplay* 
         }
         selected = juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute, truncToInt (processor.getDrumReceiverRoute (channel)));
     }
+    showOutputPicker (picker, true, channel, cell, kitTab->auxOutCells, colour, selected, labels, taken, ports, currentPort);
+}
+
+void TessarinKovoEditor::showOutputPicker (TessarinKovo::OutputOverlay& picker, bool kitCells, int channel,
+                                           OutputCellDisplay* cell,
+                                           const std::array<std::unique_ptr<OutputCellDisplay>, 6>& cells,
+                                           juce::Colour colour, int selected, const std::vector<juce::String>& labels,
+                                           const std::set<int>& taken, const juce::StringArray& ports,
+                                           const juce::String& currentPort)
+{
+    picker.onCellClicked = closeAfterClickHook (picker);
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<OutputCellDisplay> from (cell);
+    picker.setOnHoldMirror ([self, kitCells, channel] {
+        if (self != nullptr)
+            self->mirrorOutput (kitCells, channel);
+    });
     picker.show (
-        cell, kitTab->auxOutCells[0].get(), colour, selected,
-        [self, from, channel] (int code) {
+        cell, cells[0].get(), colour, selected,
+        [self, from, kitCells, channel] (int code) {
             if (self != nullptr)
-                self->pickOutput (true, channel, code, from.getComponent());
+                self->pickOutput (kitCells, channel, code, from.getComponent());
         },
-        cellList (kitTab->auxOutCells), 3.2f, kitTab->auxOutCells[5].get(), labels, taken, ports, currentPort,
-        [self, channel] (const juce::String& name) {
-            if (self != nullptr)
+        cellList (cells), 3.2f, cells[5].get(), labels, taken, ports, currentPort,
+        [self, kitCells, channel] (const juce::String& name) {
+            if (self == nullptr)
+                return;
+            if (kitCells)
                 self->processor.setDrumOutputPort (channel, name);
+            else
+                self->processor.setHarmonicOutputPort (channel, name);
         },
-        false);
+        ! kitCells);
     if (picker.isVisible())
         cell->setPickHighlight (true, colour, picker.mirrored);
 }
@@ -2792,16 +2784,11 @@ void TessarinKovoEditor::openNoteSelectorOverlay (int channel, int kit, NoteCell
 {
     if (cell == nullptr || kitTab == nullptr)
         return;
-    if (isUp (notePicker) && noteSource == cell)
-    {
-        notePicker->exitModalState (-1);
-        return;
-    }
-    closePanelsForPicker();
-    exitPickersOtherThan (notePicker.get());
-    auto& picker = makePicker (notePicker);
     const auto colour = channelColourIn (*kitTab, channel);
-    moveSource (noteSource, noteChannel, cell, channel, colour);
+    auto* shown = showPickerFor (notePicker, noteSource, noteChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
     noteKit = kit;
     picker.onCellClicked = closeAfterClickHook (picker);
 
@@ -3017,15 +3004,10 @@ void TessarinKovoEditor::openLength (int channel, LengthCellDisplay* cell, juce:
                                      juce::Component* top, juce::Component* bottom, const juce::Array<juce::Component*>& column,
                                      bool kitCells, int kit)
 {
-    if (isUp (lengthPicker) && lengthSource == cell)
-    {
-        lengthPicker->exitModalState (-1);
+    auto* shown = showPickerFor (lengthPicker, lengthSource, lengthChannel, cell, channel, colour);
+    if (shown == nullptr)
         return;
-    }
-    closePanelsForPicker();
-    exitPickersOtherThan (lengthPicker.get());
-    auto& picker = makePicker (lengthPicker);
-    moveSource (lengthSource, lengthChannel, cell, channel, colour);
+    auto& picker = *shown;
     // Also for a HARMONIC cell: the shared picker may have just left a KIT cell.
     updateKitCellSelection();
 
@@ -3100,16 +3082,11 @@ void TessarinKovoEditor::openLockOverlay (int channel, LockCellDisplay* cell)
 {
     if (cell == nullptr || harmonicTab == nullptr)
         return;
-    if (isUp (lockPicker) && lockSource == cell)
-    {
-        lockPicker->exitModalState (-1);
-        return;
-    }
-    closePanelsForPicker();
-    exitPickersOtherThan (lockPicker.get());
-    auto& picker = makePicker (lockPicker);
     const auto colour = channelColourIn (*harmonicTab, channel);
-    moveSource (lockSource, lockChannel, cell, channel, colour);
+    auto* shown = showPickerFor (lockPicker, lockSource, lockChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
 
     SafePointer<TessarinKovoEditor> self (this);
     SafePointer<LockCellDisplay> from (cell);

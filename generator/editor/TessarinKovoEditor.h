@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 class TessarinKovoProcessor;
 class DrumTabbedComponent;
@@ -335,6 +337,10 @@ private:
     Picker& makePicker (std::unique_ptr<Picker>& picker);
     template <typename Cell>
     void moveSource (Cell*& source, int& sourceChannel, Cell* cell, int channel, juce::Colour colour);
+    // All of the above for one launcher; null when the click closed the picker instead.
+    template <typename Picker, typename Cell>
+    Picker* showPickerFor (std::unique_ptr<Picker>& slot, Cell*& source, int& sourceChannel, Cell* cell, int channel,
+                           juce::Colour colour);
     // A picker's end: the cell's highlight goes and the editor forgets it. False for a close that
     // belongs to an earlier showing of a picker that is up again.
     template <typename Cell>
@@ -351,6 +357,11 @@ private:
     void openLength (int channel, LengthCellDisplay* cell, juce::Colour colour, int code, const juce::String& parameterId,
                      juce::Component* top, juce::Component* bottom, const juce::Array<juce::Component*>& column, bool kitCells,
                      int kit);
+    // The output picker's hooks and showing, shared by the HARMONIC and KIT launchers.
+    void showOutputPicker (TessarinKovo::OutputOverlay& picker, bool kitCells, int channel, OutputCellDisplay* cell,
+                           const std::array<std::unique_ptr<OutputCellDisplay>, 6>& cells, juce::Colour colour,
+                           int selected, const std::vector<juce::String>& labels, const std::set<int>& taken,
+                           const juce::StringArray& ports, const juce::String& currentPort);
     void pickOutput (bool kitCells, int channel, int code, OutputCellDisplay* from);
     void mirrorOutput (bool kitCells, int channel);
     void mirrorKitLength (int kit, int channel);

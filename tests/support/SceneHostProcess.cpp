@@ -1,4 +1,5 @@
 #include "support/SceneHostProcess.h"
+#include "support/Xdotool.h"
 
 #include <algorithm>
 #include <chrono>
@@ -155,12 +156,7 @@ juce::String SceneHostProcess::command (const juce::String& text, int timeoutMs)
 
 bool SceneHostProcess::xdotool (const juce::StringArray& args)
 {
-    juce::ChildProcess tool;
-    juce::StringArray all { "xdotool" };
-    all.addArray (args);
-    if (! tool.start (all, 0))
-        return false;
-    return tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+    return ::xdotool (args, 10000);
 }
 
 // "mousemove --sync" waits forever when the pointer is already there, so a short pause stands in.

@@ -1,4 +1,5 @@
 #include "support/StandaloneWindowProcess.h"
+#include "support/Xdotool.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -143,13 +144,7 @@ juce::Rectangle<int> StandaloneWindowProcess::editorBounds() const
 
 bool StandaloneWindowProcess::xdotool (const juce::StringArray& args) const
 {
-    juce::ChildProcess tool;
-    juce::StringArray all { "xdotool" };
-    all.addArray (args);
-    if (! tool.start (all))
-        return false;
-    tool.waitForProcessToFinish (20000);
-    return true;
+    return ::xdotool (args);
 }
 
 void StandaloneWindowProcess::click (juce::Point<int> p)

@@ -6,6 +6,7 @@
 
 #include "support/HeadlessHostProcess.h"
 #include "support/SceneHostProcess.h"
+#include "support/Xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,6 @@ std::map<juce::String, float> parsePairs (const juce::String& text)
         if (pair.contains ("="))
             values[pair.upToFirstOccurrenceOf ("=", false, false)] = pair.fromFirstOccurrenceOf ("=", false, false).getFloatValue();
     return values;
-}
-
-bool xdotool (const juce::StringArray& args)
-{
-    juce::ChildProcess tool;
-    juce::StringArray all { "xdotool" };
-    all.addArray (args);
-    if (! tool.start (all))
-        return false;
-    tool.waitForProcessToFinish (20000);
-    return true;
 }
 
 // Real input at screen coordinates of a window whose editor sits at the screen's origin.

@@ -4,6 +4,7 @@
 // so the pads sit where the editor's dual layout puts that panel.
 #include "support/HeadlessHostProcess.h"
 #include "support/HostStateFile.h"
+#include "support/Xdotool.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,14 +19,6 @@ namespace
 const juce::Rectangle<int> bdPad { 320 + 380, 458 + 91, 134, 130 };
 
 juce::String quoted (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; }
-
-bool xdotool (const juce::StringArray& args)
-{
-    juce::ChildProcess p;
-    juce::StringArray command { "xdotool" };
-    command.addArray (args);
-    return p.start (command) && p.waitForProcessToFinish (5000) && p.getExitCode() == 0;
-}
 
 void screenshot (const juce::String& fileName)
 {
