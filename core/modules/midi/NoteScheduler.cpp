@@ -177,6 +177,11 @@ bool NoteScheduler::emitNoteOff (int gapBegin, int index, std::uint32_t offset, 
         }
     }
 
+    // A note that started later in this block than the requested end ends where it started:
+    // a note-off written before its own note-on would leave the note hanging at the receiver.
+    if (r.startSample > now + (std::int64_t) offset)
+        offset = (std::uint32_t) (r.startSample - now);
+
     if (sink.noteOff (makeEvent (1, reason, r, 0, offset)) == 1)
     {
         r.state = NoteState::held;

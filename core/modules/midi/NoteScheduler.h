@@ -10,6 +10,8 @@
 // The processor owns one scheduler (capacity 3616) and one sink. During a block callers schedule,
 // cancel or release with offsets relative to the block start; then the processing block calls
 // advance() once with the block length (allNotesOff() before it when everything must stop).
+// A note-off never lands before its own note-on: a note ended earlier in the block than it
+// started ends at its start.
 // Audio thread only; nothing allocates after construction.
 namespace core::modules::midi
 {

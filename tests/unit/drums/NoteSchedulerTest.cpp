@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 using namespace drums_test;
@@ -202,6 +203,56 @@ TEST (DrumsNoteScheduler, SharedKeysSendTheNoteOffOnlyWhenTheLastHolderEnds)
     sink.calls.clear();
     EXPECT_EQ (scheduler.cancelMatching ({}, 5, sink), 2);
     EXPECT_EQ (briefs (sink), (std::vector<Brief> { { off, NoteReason::cancelled, 64, 5 } }));
+}
+
+TEST (DrumsNoteScheduler, ANoteEndedBeforeItsStartInTheBlockEndsWhereItStarted)
+{
+    // A note starts at 97; something later in the same block ends it "at 0". Its note-off must
+    // not come before its note-on, or the receiver keeps it sounding.
+    struct Case
+    {
+        const char* name;
+        std::function<void (NoteScheduler&, RecordingNoteSink&)> end;
+        std::vector<Brief> expected; // after the note-on at 97
+    };
+    const Case cases[] = {
+        { "cancelled", [] (NoteScheduler& s, RecordingNoteSink& k) { s.cancelMatching ({}, 0, k); },
+          { { off, NoteReason::cancelled, 60, 97 } } },
+        { "cancelled at 40", [] (NoteScheduler& s, RecordingNoteSink& k) { s.cancelMatching ({}, 40, k); },
+          { { off, NoteReason::cancelled, 60, 97 } } },
+        { "cancelled at 200", [] (NoteScheduler& s, RecordingNoteSink& k) { s.cancelMatching ({}, 200, k); },
+          { { off, NoteReason::cancelled, 60, 200 } } },
+        { "retriggered at 0", [] (NoteScheduler& s, RecordingNoteSink& k) { s.scheduleNote (request (0, 60, 0, 0, 50), k); },
+          { { off, NoteReason::retrigger, 60, 97 }, { on, NoteReason::immediate, 60, 0 }, { off, NoteReason::ended, 60, 50 } } },
+        { "key taken at 0", [] (NoteScheduler& s, RecordingNoteSink& k) { s.scheduleNote (request (0, 60, 0, 0, 50, 3), k); },
+          { { off, NoteReason::keyTaken, 60, 97 }, { on, NoteReason::immediate, 60, 0 }, { off, NoteReason::ended, 60, 50 } } },
+        { "released at 0", [] (NoteScheduler& s, RecordingNoteSink&) { NoteFilter f; s.releaseMatching (f, 0); },
+          { { off, NoteReason::ended, 60, 97 } } },
+        { "all notes off", [] (NoteScheduler& s, RecordingNoteSink& k) { s.allNotesOff (k); },
+          { { off, NoteReason::allNotesOff, 60, 97 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        NoteScheduler scheduler (16);
+        scheduler.configure (generatorConfig());
+        RecordingNoteSink sink;
+        scheduler.advance (512, sink);
+        ASSERT_EQ (scheduler.scheduleNote (request (0, 60, 97, 0, 10000), sink), NoteScheduler::played);
+        sink.calls.clear();
+        c.end (scheduler, sink);
+        scheduler.advance (512, sink);
+        EXPECT_EQ (briefs (sink), c.expected) << c.name;
+    }
+
+    // A note from an earlier block still ends at the offset asked for.
+    NoteScheduler scheduler (16);
+    RecordingNoteSink sink;
+    scheduler.scheduleNote (request (1, 36, 300, 0, 10000), sink);
+    scheduler.advance (512, sink);
+    sink.calls.clear();
+    scheduler.cancelMatching ({}, 0, sink);
+    EXPECT_EQ (briefs (sink), (std::vector<Brief> { { off, NoteReason::cancelled, 36, 0 } }));
 }
 
 TEST (DrumsNoteScheduler, OverdueEventsPlayLateAtOffsetZero)

@@ -286,6 +286,43 @@ TEST (ProcessorBlock, HarmonicNotesFollowHitsAndEndAtTheStop)
     EXPECT_EQ (countHungNotes (all), 0);
 }
 
+TEST (ProcessorBlock, HarmonicNotesCutLaterInTheirBlockEndAfterTheyStart)
+{
+    // A hit's chord starts mid-block; the audition of the same row that follows in that block
+    // cuts the row's notes at sample 0. That cut must not land before the chord's own note-ons.
+    setenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS", "1", 1);
+    auto p = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    unsetenv ("TESSARIN_KOVO_TEST_HARMONIC_ON_HOST_BUS");
+    Host host (*p, 48000.0, 2048);
+    setParameter (*p, "bd_harmonic_matrix", 7.0f);
+    setParameter (*p, "bd_harmonic_length", 0.0f); // "128N": 750 samples, over before the next block
+    std::vector<Event> all;
+    for (auto& e : host.block ({ { 0, on (60) }, { 0, on (64) }, { 0, on (67) } }))
+        all.push_back (e);
+
+    host.head.playing = true;
+    int hitsInsideABlock = 0;
+    for (int b = 0; b < 60; ++b)
+    {
+        p->queueHarmonicTrigger (0, 90);
+        for (auto& e : host.block())
+        {
+            if (e.message.isNoteOn() && e.message.getChannel() == 10 && e.message.getNoteNumber() == 36
+                && e.sample % host.blockSize != 0)
+                ++hitsInsideABlock;
+            all.push_back (e);
+        }
+    }
+    ASSERT_GT (hitsInsideABlock, 3);
+
+    for (auto& e : host.block ({ { 0, off (60) }, { 0, off (64) }, { 0, off (67) } }))
+        all.push_back (e);
+    host.head.playing = false;
+    for (auto& e : host.blocks (4))
+        all.push_back (e);
+    EXPECT_EQ (countHungNotes (all), 0);
+}
+
 TEST (ProcessorBlock, KitChangeEndsTheOldKitsNotes)
 {
     auto p = makeProcessor();
