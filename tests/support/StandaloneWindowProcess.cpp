@@ -20,10 +20,13 @@ juce::File settingsFileIn (const juce::File& home)
     return home.getChildFile (".config").getChildFile ("Tessarin Kovo.settings");
 }
 
+// Reading a tool's output waits for it to end, so coreutils' timeout bounds a tool that hangs.
 juce::String run (const juce::StringArray& args, int timeoutMs = 20000)
 {
+    juce::StringArray command { "timeout", "-s", "KILL", juce::String (timeoutMs / 1000) };
+    command.addArray (args);
     juce::ChildProcess p;
-    if (! p.start (args))
+    if (! p.start (command))
         return {};
     const auto out = p.readAllProcessOutput();
     p.waitForProcessToFinish (timeoutMs);
