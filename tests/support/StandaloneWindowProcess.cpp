@@ -20,13 +20,14 @@ juce::File settingsFileIn (const juce::File& home)
     return home.getChildFile (".config").getChildFile ("Tessarin Kovo.settings");
 }
 
-// Reading a tool's output waits for it to end, so coreutils' timeout bounds a tool that hangs.
+// Reading a tool's output waits for it to end, so coreutils' timeout bounds a tool that hangs; stdout
+// only, so a tool's warnings never pass for its answer.
 juce::String run (const juce::StringArray& args, int timeoutMs = 20000)
 {
     juce::StringArray command { "timeout", "-s", "KILL", juce::String (timeoutMs / 1000) };
     command.addArray (args);
     juce::ChildProcess p;
-    if (! p.start (command))
+    if (! p.start (command, juce::ChildProcess::wantStdOut))
         return {};
     const auto out = p.readAllProcessOutput();
     p.waitForProcessToFinish (timeoutMs);
@@ -101,9 +102,11 @@ bool StandaloneWindowProcess::start (const juce::File& home, int timeoutMs)
     {
         const auto found = run ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Tessarin Kovo$" })
                                .trim();
-        if (found.isNotEmpty())
+        // Only a window number: xwininfo given anything else waits for a click on a window.
+        const auto first = juce::StringArray::fromLines (found)[0].trim();
+        if (first.isNotEmpty() && first.containsOnly ("0123456789"))
         {
-            windowId = juce::StringArray::fromLines (found)[0];
+            windowId = first;
             // The window maps before its editor has laid itself out.
             std::this_thread::sleep_for (std::chrono::milliseconds (800));
             return true;
@@ -122,6 +125,8 @@ bool StandaloneWindowProcess::start (const juce::File& home, int timeoutMs)
 
 juce::Rectangle<int> StandaloneWindowProcess::windowBounds() const
 {
+    if (windowId.isEmpty())
+        return {};
     const auto info = run ({ "xwininfo", "-id", windowId });
     int x = 0, y = 0, w = 0, h = 0;
     for (auto& line : juce::StringArray::fromLines (info))
