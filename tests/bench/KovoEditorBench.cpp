@@ -7,41 +7,21 @@
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "support/PrivateHome.h"
+#include "support/TimedRuns.h"
 
 #include <juce_events/juce_events.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>
-#include <vector>
 
 namespace
 {
 constexpr double frameMs = 1000.0 / 60.0;
 
-struct Figures
-{
-    double median = 0.0, worst = 0.0;
-};
-
-template <typename Fn>
-Figures measure (int runs, Fn&& fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort (times.begin(), times.end());
-    return { times[times.size() / 2], times.back() };
-}
-
-void print (const char* what, Figures f)
+void print (const char* what, TimedRuns f)
 {
     std::printf ("%-54s median %8.3f ms (%6.1f %% of a 60 Hz frame), slowest %8.3f ms\n", what, f.median,
                  100.0 * f.median / frameMs, f.worst);
@@ -94,7 +74,7 @@ int main()
         });
 
         pump (200);
-        print ("editor opened (built, laid out, coloured)", measure (20, [&] {
+        print ("editor opened (built, laid out, coloured)", TimedRuns::of (20, [&] {
                    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
                    processor.editorBeingDeleted (editor.get());
                    editor.reset();
@@ -112,10 +92,10 @@ int main()
 
         kovo.xyPad->setAnimationMode (1);
         pump (300);
-        print ("one full frame at 1210 x 448, XY map with ripples", measure (120, paintFrame));
+        print ("one full frame at 1210 x 448, XY map with ripples", TimedRuns::of (120, paintFrame));
         kovo.xyPad->setAnimationMode (2);
         pump (300);
-        print ("one full frame at 1210 x 448, XY map with spheres", measure (120, paintFrame));
+        print ("one full frame at 1210 x 448, XY map with spheres", TimedRuns::of (120, paintFrame));
 
         processor.editorBeingDeleted (editor.get());
         editor.reset();

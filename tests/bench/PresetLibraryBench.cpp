@@ -7,32 +7,17 @@
 #include "generator/presets/PresetFile.h"
 #include "generator/presets/PresetManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"
+#include "support/TimedRuns.h"
 
 #include <juce_events/juce_events.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
-#include <vector>
 
 namespace
 {
 constexpr double kBlockMs = 512.0 / 48000.0 * 1000.0;
-
-template <typename Fn>
-double medianMs (int runs, Fn&& fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void print (const char* what, double ms)
 {
@@ -62,16 +47,16 @@ int main()
         folder.getChildFile ("User Preset " + juce::String (i) + ".xml").replaceWithText (text);
     }
 
-    const double scanMs = medianMs (15, [&] { library.rescanPresets(); });
+    const double scanMs = TimedRuns::of (15, [&] { library.rescanPresets(); }).median;
     std::printf ("library: %d entries\n", (int) library.entries.size());
     print ("scan 272 factory + 1,000 user presets", scanMs);
 
     const auto file = folders.factory.getChildFile ("[Factory] Complex").getChildFile ("A Boom.xml");
-    const double loadMs = medianMs (51, [&] { library.loadPresetFile (file); });
+    const double loadMs = TimedRuns::of (51, [&] { library.loadPresetFile (file); }).median;
     print ("load one preset (read, parse, apply)", loadMs);
 
     const auto parsed = PresetFile::read (file);
-    const double applyMs = medianMs (51, [&] { library.applyPresetXml (parsed.get()); });
+    const double applyMs = TimedRuns::of (51, [&] { library.applyPresetXml (parsed.get()); }).median;
     print ("apply one parsed preset", applyMs);
 
     bool refused = false;
