@@ -7,6 +7,7 @@
 #include "generator/tabs/pickers/PickerCell.h"
 #include "generator/tabs/pickers/PickerOverlay.h"
 #include "support/TestClock.h"
+#include "unit/editors/EditorMouse.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -78,14 +79,7 @@ inline void pump (int ms = 20)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
-inline juce::Image render (juce::Component& c)
-{
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true,
-                       juce::SoftwareImageType());
-    juce::Graphics g (image);
-    c.paintEntireComponent (g, true);
-    return image;
-}
+using editors_test::render;
 
 inline int modalCount()
 {
