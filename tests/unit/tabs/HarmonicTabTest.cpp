@@ -1,7 +1,7 @@
 // The HARMONIC tab on a real processor: layout, cells that follow their parameters both ways,
 // the drumming matrix, the held-note header, the trigger buttons, the output cells and the
 // processor callbacks it installs.
-#include "TabTestSupport.h"
+#include "TabOnProcessor.h"
 #include "support/TestClock.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/HarmonicTabComponent.h"
@@ -19,22 +19,13 @@ namespace
 constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
 constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
 
-struct HarmonicTab
+struct HarmonicTab : tabs_test::TabOnProcessor<HarmonicTabComponent>
 {
     explicit HarmonicTab (juce::AudioProcessor::WrapperType type = plugin, int width = 1210, int height = 448)
-        : processor (processor_test::makeProcessor (type))
+        : TabOnProcessor (width, height, type)
     {
-        tab = std::make_unique<HarmonicTabComponent> (processor->getParameterTree(), *processor);
-        tab->setBounds (0, 0, width, height);
     }
 
-    ~HarmonicTab()
-    {
-        tab.reset();
-        processor.reset();
-    }
-
-    float value (const juce::String& id) const { return processor->getParameterTree().getRawParameterValue (id)->load(); }
     juce::Colour channel (int row) const { return ColorScheme::getChannelColour (processor->colourScheme, row); }
     juce::Colour fill() const { return processor->colourScheme.colour (ColorScheme::Fill); }
 
@@ -58,22 +49,9 @@ struct HarmonicTab
     }
 
     void release() { tab->matrixOverlay.mouseUp (mouseAt (tab->matrixOverlay, 0, 0)); }
-
-    tabs_test::ScopedSchemeLookAndFeel lnf;
-    std::unique_ptr<TessarinKovoProcessor> processor;
-    std::unique_ptr<HarmonicTabComponent> tab;
 };
 
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureCounter() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends) += 1; }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0, changes = 0;
-};
+using tabs_test::GestureCounter;
 
 juce::Rectangle<int> boundsOf (const juce::Component& c)
 {

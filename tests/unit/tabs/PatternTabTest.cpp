@@ -1,7 +1,7 @@
 // The PATTERN tab on a real processor with a running message loop: layout, knobs and cells that
 // edit their parameters and follow them, the value pickers with their range coupling and
 // copy-to-all holds, the reset display, the timer's headers and knob marks, and the row preview.
-#include "TabTestSupport.h"
+#include "TabOnProcessor.h"
 #include "support/TestClock.h"
 #include "foundation/KovoColourIds.h"
 #include "generator/presets/MidiMappingManager.h"
@@ -16,21 +16,9 @@ using TessarinKovo::PatternValuePickerOverlay;
 
 namespace
 {
-struct PatternTab
+struct PatternTab : tabs_test::TabOnProcessor<PatternTabComponent>
 {
-    explicit PatternTab (int width = 1210, int height = 448) : processor (processor_test::makeProcessor())
-    {
-        tab = std::make_unique<PatternTabComponent> (processor->getParameterTree(), *processor);
-        tab->setBounds (0, 0, width, height);
-    }
-
-    ~PatternTab()
-    {
-        tab.reset();
-        processor.reset();
-    }
-
-    float value (const juce::String& id) const { return processor->getParameterTree().getRawParameterValue (id)->load(); }
+    explicit PatternTab (int width = 1210, int height = 448) : TabOnProcessor (width, height) {}
 
     static void press (juce::Component& c, int clicks = 1, juce::ModifierKeys mods = editors_test::leftButton())
     {
@@ -52,21 +40,9 @@ struct PatternTab
     }
 
     static void settle() { tabs_test::pumpMessages (30); }
-
-    tabs_test::ScopedSchemeLookAndFeel lnf;
-    std::unique_ptr<TessarinKovoProcessor> processor;
-    std::unique_ptr<PatternTabComponent> tab;
 };
 
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureCounter() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends) += 1; }
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0;
-};
+using tabs_test::GestureCounter;
 
 int dotX (const ActivityDot& d)
 {
