@@ -14,5 +14,7 @@ cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/
 jobs="$(nproc)"
 mem_gb="$(awk '/MemAvailable/ { printf "%d", $2 / 1048576 }' /proc/meminfo 2>/dev/null || echo 0)"
 if [ "${mem_gb:-0}" -gt 0 ] && [ "$mem_gb" -lt "$jobs" ]; then jobs="$(( mem_gb > 1 ? mem_gb : 1 ))"; fi
+# TESSARIN_BUILD_JOBS caps the job count, for several builds sharing one machine.
+jobs="${TESSARIN_BUILD_JOBS:-$jobs}"
 # TESSARIN_BUILD_TARGET builds that target alone.
 cmake --build "$BUILD_DIR" --parallel "$jobs" ${TESSARIN_BUILD_TARGET:+--target "$TESSARIN_BUILD_TARGET"}
