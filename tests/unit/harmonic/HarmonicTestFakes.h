@@ -121,6 +121,7 @@ struct FakeVirtualState
     std::atomic<bool> hangInCreate { false };
     std::atomic<bool> hangInDestroy { false };
     std::atomic<bool> hangInSend { false };
+    std::atomic<bool> heldInSend { false }; // a send is hanging now
 
     std::atomic<double> nowMs { 5000.0 };
     std::atomic<std::uint64_t> nowTicks { 1000000 };
@@ -141,6 +142,8 @@ struct FakeVirtualState
     std::vector<Sent> sent;
     bool destroyed = false;
     bool workerGone = false;
+    // The worker reads the clock once at the start of every pass over its queue.
+    int clockReads = 0;
 
     template <typename Predicate>
     bool waitFor (Predicate p, int ms = 3000)
@@ -219,12 +222,24 @@ public:
     }
     std::uint64_t getTimestamp() override { return state->nowTicks.load(); }
     std::uint64_t getTimestampFrequency() override { return state->frequency; }
-    double getMillisecondCounter() override { return state->nowMs.load(); }
+    double getMillisecondCounter() override
+    {
+        {
+            std::lock_guard<std::mutex> guard (state->lock);
+            ++state->clockReads;
+            state->changed.notify_all();
+        }
+        return state->nowMs.load();
+    }
 
     std::uint32_t sendMessage (int port, std::uint64_t ticks, std::uint32_t word) override
     {
         while (state->hangInSend.load())
+        {
+            state->heldInSend = true;
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        state->heldInSend = false;
         std::lock_guard<std::mutex> guard (state->lock);
         state->sent.push_back ({ port, ticks, word });
         state->changed.notify_all();

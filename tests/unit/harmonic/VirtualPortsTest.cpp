@@ -26,6 +26,18 @@ struct HarmonicVirtualPorts : ::testing::Test
     {
         return state->waitFor ([&] { return state->sent.size() >= count; });
     }
+
+    // Waits until a pass of the worker has begun after this call and ended: everything queued before
+    // the call has then gone out, and a pass in progress at the call (with the clock it read) is over.
+    bool waitForAWholePass()
+    {
+        int now = 0;
+        {
+            std::lock_guard<std::mutex> guard (state->lock);
+            now = state->clockReads;
+        }
+        return state->waitFor ([&] { return state->clockReads >= now + 2; });
+    }
 };
 
 TEST_F (HarmonicVirtualPorts, OpenCreatesSevenOutputsAndTheInput)
@@ -124,11 +136,11 @@ TEST_F (HarmonicVirtualPorts, LateMessagesGoOutNowButNeverBeforeTheirPortsLastSt
     ASSERT_TRUE (openAll());
     push (0, { 0x90, 60, 1 }, 5000.0, 5010.0); // port 0 stamped 1000100
     ASSERT_TRUE (waitForSent (1));
-    std::this_thread::sleep_for (std::chrono::milliseconds (50)); // let that pass end
 
     // The MIDI clock lags the millisecond counter; both messages below are late.
     state->nowMs = 5020.0;
     state->nowTicks = 1000050;
+    ASSERT_TRUE (waitForAWholePass()); // the pass that sent the first one is over
     push (0, { 0x90, 61, 1 }, 5020.0, 5000.0);
     push (1, { 0x90, 62, 1 }, 5020.0, 5000.0);
     ASSERT_TRUE (waitForSent (3));
@@ -149,9 +161,9 @@ TEST_F (HarmonicVirtualPorts, OutOfRangeStampIsSentAgainNow)
     EXPECT_EQ (sent[1].word, sent[0].word);
 
     // The refused stamp was not kept as the port's last one: a late message goes out at the clock.
-    std::this_thread::sleep_for (std::chrono::milliseconds (50)); // let that pass end
     state->nowMs = 5200.0;
     state->nowTicks = 1000500;
+    ASSERT_TRUE (waitForAWholePass());
     push (3, { 0x80, 60, 0 }, 6000.0, 4000.0);
     ASSERT_TRUE (waitForSent (3));
     sent = state->sentCopy();
@@ -168,7 +180,7 @@ TEST_F (HarmonicVirtualPorts, PushDropsWhatCannotGoOut)
     ports->pushMessage (0, bytes, 4, 5000.0, 5000.0);  // too long
     ports->pushMessage (0, bytes, 2, 5000.0, 5000.0);  // a program change goes out
     ASSERT_TRUE (waitForSent (1));
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    ASSERT_TRUE (waitForAWholePass());
     const auto sent = state->sentCopy();
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (sent[0].word, 0x20C00500u);
@@ -180,12 +192,12 @@ TEST_F (HarmonicVirtualPorts, FullQueueDropsNewMessages)
     state->hangInSend = true;
     push (0, { 0x90, 1, 1 }, 5000.0, 5000.0);
     // The worker holds the first entry while it sends; 2047 fit in the queue at once.
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    ASSERT_TRUE (state->waitFor ([&] { return state->heldInSend.load(); }));
     for (int i = 0; i < 3000; ++i)
         push (0, { 0x90, 2, 1 }, 5000.0, 5000.0);
     state->hangInSend = false;
     ASSERT_TRUE (waitForSent (2047));
-    std::this_thread::sleep_for (std::chrono::milliseconds (150));
+    ASSERT_TRUE (waitForAWholePass());
     EXPECT_EQ (state->sentCopy().size(), 2047u);
 }
 
@@ -222,12 +234,11 @@ TEST_F (HarmonicVirtualPorts, ServiceThatHangsIsReportedStuck)
     // A late success leaves the ports unused.
     state->hangInCreate = false;
     ASSERT_TRUE (state->waitFor ([&] { return state->inputCreated.isNotEmpty(); }));
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    EXPECT_TRUE (ports->isReady());
+    ASSERT_TRUE (state->waitFor ([&] { return ports->isReady(); }));
     EXPECT_TRUE (ports->hasFailed());
     const std::uint8_t on[3] = { 0x90, 60, 100 };
     ports->pushMessage (0, on, 3, 5000.0, 5000.0);
-    std::this_thread::sleep_for (std::chrono::milliseconds (150));
+    ASSERT_TRUE (waitForAWholePass());
     EXPECT_TRUE (state->sentCopy().empty());
 }
 
