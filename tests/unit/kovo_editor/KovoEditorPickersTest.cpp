@@ -286,16 +286,6 @@ TEST (KovoEditorPickers, ShapePicksFollowAutomationAndTheStrumKnobIsTheChannels)
 
     setParameter (p, "sn_harmonic_shape", 12.0f);
     EXPECT_EQ (e.shapePicker->selectedValue, 12);
-
-    // Holding a value copies the row's shape to the five others, which blink.
-    setParameter (p, "sn_harmonic_shape", 9.0f);
-    ASSERT_TRUE ((bool) e.shapePicker->onHoldMirror);
-    e.shapePicker->onHoldMirror();
-    for (int c = 0; c < 6; ++c)
-    {
-        EXPECT_EQ ((int) value (p, TessarinKovoParameters::channelPrefix (c) + "harmonic_shape"), 9);
-        EXPECT_EQ (e.harmonicTab->shapeCells[(size_t) c]->flash.active, c != 1) << c;
-    }
 }
 
 TEST (KovoEditorPickers, OctavePicksWriteCountAndTransposeAndFollowThem)
@@ -317,13 +307,6 @@ TEST (KovoEditorPickers, OctavePicksWriteCountAndTransposeAndFollowThem)
     EXPECT_TRUE (picker.findCell (TessarinKovo::OctaveOverlay::CellKind::Transpose, 4)->selected);
     setParameter (p, "hh_harmonic_octaves", 7.0f);
     EXPECT_EQ (picker.repeatRange, 8);
-
-    picker.onHoldMirror();
-    for (int c = 0; c < 6; ++c)
-    {
-        EXPECT_EQ ((int) value (p, TessarinKovoParameters::channelPrefix (c) + "harmonic_transpose"), 8);
-        EXPECT_EQ ((int) value (p, TessarinKovoParameters::channelPrefix (c) + "harmonic_octaves"), 7);
-    }
 }
 
 TEST (KovoEditorPickers, LengthAndLockPicksWriteTheirCodes)
@@ -336,14 +319,6 @@ TEST (KovoEditorPickers, LengthAndLockPicksWriteTheirCodes)
     clickIn (lengthCell (*e.lengthPicker, Kind::Length, 4)); // 8N
     clickIn (lengthCell (*e.lengthPicker, Kind::Triplet));
     EXPECT_EQ ((int) value (p, "bd_harmonic_length"), 16);
-
-    // The hold copies the length to the five other rows, which blink.
-    e.lengthPicker->onHoldMirror();
-    for (int c = 0; c < 6; ++c)
-    {
-        EXPECT_EQ ((int) value (p, TessarinKovoParameters::channelPrefix (c) + "harmonic_length"), 16);
-        EXPECT_EQ (e.harmonicTab->lengthCells[(size_t) c]->flash.active, c != 0) << c;
-    }
 
     // A lock of a chord shape knows only the pulse; an arpeggio takes lengths.
     setParameter (p, "sn_harmonic_shape", 0.0f);
@@ -387,14 +362,6 @@ TEST (KovoEditorPickers, KitLengthsOfKit1AreParametersAndOfTheOtherKitsProcessor
     clickIn (lengthCell (*e.lengthPicker, Kind::Length, 10));
     EXPECT_EQ (p.getKitLength (1, 1), 10);
     EXPECT_EQ (value (p, "kit1_sn_length"), kit1Before);
-
-    // The hold copies KIT 3's length to its other channels; the active kit's cells blink.
-    e.lengthPicker->onHoldMirror();
-    for (int c = 0; c < 6; ++c)
-    {
-        EXPECT_EQ (p.getKitLength (1, c), 10) << c;
-        EXPECT_EQ (e.kitTab->lengthCells[2][(size_t) c]->flash.active, c != 1) << c;
-    }
 }
 
 TEST (KovoEditorPickers, NotePicksOfKit1GoThroughTheCellsSliderAndOtherKitsUseTheProcessor)
@@ -415,10 +382,6 @@ TEST (KovoEditorPickers, NotePicksOfKit1GoThroughTheCellsSliderAndOtherKitsUseTh
     EXPECT_TRUE (picker.noteOff);
     picker.onNoteOffChanged (false);
     EXPECT_EQ (value (p, "kit1_sn_note_off"), 0.0f);
-
-    picker.onHoldMirror();
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ ((int) value (p, TessarinKovoProcessor::makeKitParameterId (1, c, 0)), 40) << c;
 
     // KIT 3 shows the processor's switch, follows no parameter and writes the processor.
     setParameter (p, "active_kit", 2.0f);
@@ -479,9 +442,6 @@ TEST (KovoEditorPickers, StandaloneOutputPicksSetPortsAndMidiChannels)
     EXPECT_EQ (p.getOutputRouter().getKitDrumMidiChannel (0, 2), 10);
     clickIn (picker.findCell (3));
     EXPECT_EQ (p.getDrumMidiChannel (2), 4);
-    picker.onHoldMirror();
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ (p.getDrumMidiChannel (c), 4) << c;
 
     e.openHarmonicOutputOverlay (5, e.harmonicTab->outputCells[5].get());
     EXPECT_EQ (picker.portLabel, "PORT");
@@ -494,7 +454,7 @@ TEST (KovoEditorPickers, StandaloneOutputPicksSetPortsAndMidiChannels)
     EXPECT_EQ (p.getHarmonicOutputPort (5), "OFF");
 }
 
-TEST (KovoEditorPickers, PluginOutputPicksSetReceiverRoutesAndTheHoldCopiesThem)
+TEST (KovoEditorPickers, PluginOutputPicksSetReceiverRoutes)
 {
     EditorRig rig;
     auto& e = rig.e();
@@ -505,19 +465,141 @@ TEST (KovoEditorPickers, PluginOutputPicksSetReceiverRoutesAndTheHoldCopiesThem)
     ASSERT_FALSE (picker.onPick == nullptr);
     picker.onPick (3);
     EXPECT_EQ ((int) p.getHarmonicReceiverRoute (0), 3);
-    picker.onHoldMirror();
-    for (int c = 0; c < 6; ++c)
-    {
-        EXPECT_EQ ((int) p.getHarmonicReceiverRoute (c), 3) << c;
-        EXPECT_EQ (e.harmonicTab->outputCells[(size_t) c]->flash.active, c != 0) << c;
-    }
+    EXPECT_EQ ((int) p.getHarmonicReceiverRoute (1), 0) << "a pick sets only its own channel";
 
     e.openDrumOutputOverlay (1, e.kitTab->auxOutCells[1].get());
     picker.onPick (5);
     EXPECT_EQ ((int) p.getDrumReceiverRoute (1), 5);
-    picker.onHoldMirror();
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ ((int) p.getDrumReceiverRoute (c), 5) << c;
+    EXPECT_EQ ((int) p.getDrumReceiverRoute (0), 0);
+}
+
+// A hold in an open picker copies the source row's value to the five other rows of its column;
+// where the column's cells blink, the five others blink and the source does not.
+TEST (KovoEditorPickers, AHoldCopiesTheSourceRowToTheOtherFiveWhichBlink)
+{
+    using Editor = TessarinKovoEditor;
+    using Processor = TessarinKovoProcessor;
+    using Kind = TessarinKovo::LengthOverlay::CellKind;
+    const auto parameter = [] (const char* suffix)
+    {
+        return [suffix] (Processor& p, int c) { return (int) value (p, TessarinKovoParameters::channelPrefix (c) + suffix); };
+    };
+    struct Copy
+    {
+        std::function<int (Processor&, int channel)> read;
+        int expected;
+    };
+    struct Case
+    {
+        const char* name;
+        juce::AudioProcessor::WrapperType wrapper;
+        int row;
+        // Opens the picker from the row and gives the row its value; the picker it opened.
+        std::function<TessarinKovo::PickerOverlay* (Editor&, Processor&, int row)> open;
+        std::vector<Copy> copies;
+        // The cell of a channel that blinks, or nothing for a column without blinking.
+        std::function<TessarinKovo::ValueCellBase* (Editor&, int channel)> cell;
+    };
+    const auto vst3 = juce::AudioProcessor::wrapperType_VST3, standalone = juce::AudioProcessor::wrapperType_Standalone;
+    const Case cases[] = {
+        { "shape", vst3, 1,
+          [] (Editor& e, Processor& p, int r) -> TessarinKovo::PickerOverlay* {
+              e.openShapeOverlay (r, e.harmonicTab->shapeCells[(size_t) r].get());
+              setParameter (p, "sn_harmonic_shape", 9.0f);
+              return e.shapePicker.get();
+          },
+          { { parameter ("harmonic_shape"), 9 } },
+          [] (Editor& e, int c) -> TessarinKovo::ValueCellBase* { return e.harmonicTab->shapeCells[(size_t) c].get(); } },
+        { "lock", vst3, 3,
+          [] (Editor& e, Processor& p, int r) -> TessarinKovo::PickerOverlay* {
+              e.openLockOverlay (r, e.harmonicTab->lockCells[(size_t) r].get());
+              setParameter (p, "bd_acc_harmonic_lock", 4.0f); // 8N
+              return e.lockPicker.get();
+          },
+          { { parameter ("harmonic_lock"), 4 } },
+          [] (Editor& e, int c) -> TessarinKovo::ValueCellBase* { return e.harmonicTab->lockCells[(size_t) c].get(); } },
+        { "octave", vst3, 2,
+          [] (Editor& e, Processor& p, int r) -> TessarinKovo::PickerOverlay* {
+              e.openOctaveOverlay (r, e.harmonicTab->octaveCells[(size_t) r].get());
+              setParameter (p, "hh_harmonic_transpose", 8.0f);
+              setParameter (p, "hh_harmonic_octaves", 7.0f);
+              return e.octavePicker.get();
+          },
+          { { parameter ("harmonic_transpose"), 8 }, { parameter ("harmonic_octaves"), 7 } },
+          nullptr },
+        { "harmonic length", vst3, 0,
+          [] (Editor& e, Processor&, int r) -> TessarinKovo::PickerOverlay* {
+              e.openHarmonicLengthOverlay (r, e.harmonicTab->lengthCells[(size_t) r].get());
+              clickIn (lengthCell (*e.lengthPicker, Kind::Length, 4)); // 8N
+              clickIn (lengthCell (*e.lengthPicker, Kind::Triplet));   // 8NT: 12 + 4
+              return e.lengthPicker.get();
+          },
+          { { parameter ("harmonic_length"), 16 } },
+          [] (Editor& e, int c) -> TessarinKovo::ValueCellBase* { return e.harmonicTab->lengthCells[(size_t) c].get(); } },
+        { "kit length of KIT 3", vst3, 1,
+          [] (Editor& e, Processor& p, int r) -> TessarinKovo::PickerOverlay* {
+              setParameter (p, "active_kit", 2.0f);
+              pump();
+              e.openKitLengthOverlay (r, 2, e.kitTab->lengthCells[2][(size_t) r].get());
+              clickIn (lengthCell (*e.lengthPicker, Kind::Length, 10));
+              return e.lengthPicker.get();
+          },
+          { { [] (Processor& p, int c) { return p.getKitLength (1, c); }, 10 } },
+          [] (Editor& e, int c) -> TessarinKovo::ValueCellBase* { return e.kitTab->lengthCells[2][(size_t) c].get(); } },
+        { "note of KIT 1", vst3, 1,
+          [] (Editor& e, Processor& p, int r) -> TessarinKovo::PickerOverlay* {
+              e.openNoteSelectorOverlay (r, 0, e.kitTab->noteCells[0][(size_t) r].get());
+              setParameter (p, "sn_note", 40.0f);
+              return e.notePicker.get();
+          },
+          { { [] (Processor& p, int c) { return (int) value (p, Processor::makeKitParameterId (1, c, 0)); }, 40 } },
+          nullptr },
+        { "harmonic receiver", vst3, 0,
+          [] (Editor& e, Processor&, int r) -> TessarinKovo::PickerOverlay* {
+              e.openHarmonicOutputOverlay (r, e.harmonicTab->outputCells[(size_t) r].get());
+              e.outputPicker->onPick (3);
+              return e.outputPicker.get();
+          },
+          { { [] (Processor& p, int c) { return (int) p.getHarmonicReceiverRoute (c); }, 3 } },
+          [] (Editor& e, int c) -> TessarinKovo::ValueCellBase* { return e.harmonicTab->outputCells[(size_t) c].get(); } },
+        { "drum receiver", vst3, 1,
+          [] (Editor& e, Processor&, int r) -> TessarinKovo::PickerOverlay* {
+              e.openDrumOutputOverlay (r, e.kitTab->auxOutCells[(size_t) r].get());
+              e.outputPicker->onPick (5);
+              return e.outputPicker.get();
+          },
+          { { [] (Processor& p, int c) { return (int) p.getDrumReceiverRoute (c); }, 5 } },
+          nullptr },
+        { "drum MIDI channel", standalone, 2,
+          [] (Editor& e, Processor&, int r) -> TessarinKovo::PickerOverlay* {
+              e.openDrumOutputOverlay (r, e.kitTab->auxOutCells[(size_t) r].get());
+              clickIn (e.outputPicker->findCell (3)); // channel 4
+              return e.outputPicker.get();
+          },
+          { { [] (Processor& p, int c) { return p.getDrumMidiChannel (c); }, 4 } },
+          nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EditorRig rig (c.wrapper);
+        auto& e = rig.e();
+        auto& p = *rig.processor;
+        auto* picker = c.open (e, p, c.row);
+        ASSERT_NE (picker, nullptr);
+        ASSERT_TRUE ((bool) picker->onHoldMirror);
+        for (int ch = 0; ch < 6; ++ch)
+            if (c.cell)
+                EXPECT_FALSE (c.cell (e, ch)->flash.active) << "channel " << ch << " blinks before the hold";
+        picker->onHoldMirror();
+        for (int ch = 0; ch < 6; ++ch)
+        {
+            for (const auto& copy : c.copies)
+                EXPECT_EQ (copy.read (p, ch), copy.expected) << "channel " << ch;
+            if (c.cell)
+                EXPECT_EQ (c.cell (e, ch)->flash.active, ch != c.row) << "channel " << ch;
+        }
+    }
 }
 
 TEST (KovoEditorPickers, AnOutputPickerFollowsOnlyItsOwnTabsState)
