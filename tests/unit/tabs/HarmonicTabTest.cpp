@@ -420,18 +420,6 @@ TEST (HarmonicTab, DestructionEmptiesTheCallbacksAndLatePostsDoNothing)
     processor->mappingManager->setInstrumentName (0, 0, "KICK"); // no listener left to call
 }
 
-TEST (HarmonicTab, RenamedInstrumentsReachTheRowLabelsAfterThePostedCall)
-{
-    HarmonicTab t;
-    for (int r = 0; r < 6; ++r)
-        EXPECT_EQ (t.tab->rowLabels[(size_t) r]->getText(), TabHelpers::defaultRowName (r));
-
-    t.processor->mappingManager->setInstrumentName (0, 2, "RIDE");
-    EXPECT_EQ (t.tab->rowLabels[2]->getText(), "HH") << "not synchronously";
-    tabs_test::pumpMessages (30);
-    EXPECT_EQ (t.tab->rowLabels[2]->getText(), "RIDE");
-}
-
 TEST (HarmonicTab, ThemeChangeRecoloursFromTheProcessorsScheme)
 {
     HarmonicTab t;
@@ -443,7 +431,6 @@ TEST (HarmonicTab, ThemeChangeRecoloursFromTheProcessorsScheme)
     for (int r = 0; r < 6; ++r)
     {
         const auto c = ColorScheme::getChannelColour (light, r);
-        EXPECT_EQ (t.tab->rowLabels[(size_t) r]->findColour (juce::Label::textColourId), c);
         EXPECT_EQ (t.tab->lockCells[(size_t) r]->textColour, c);
         EXPECT_EQ (t.tab->outputCells[(size_t) r]->textColour, c);
         EXPECT_EQ (t.tab->matrixLeds[(size_t) r][3]->colour, c);

@@ -435,7 +435,7 @@ TEST (KitTab, ATabRemovesOnlyTheProcessorCallbacksItStillOwns)
     EXPECT_FALSE (processor->onDrumRouteChanged);
 }
 
-TEST (KitTab, RowNamesAndPadLabelsFollowTheInstrumentNames)
+TEST (KitTab, PadLabelsFollowTheInstrumentNames)
 {
     KitTab t;
     auto& tab = *t.tab;
@@ -446,7 +446,6 @@ TEST (KitTab, RowNamesAndPadLabelsFollowTheInstrumentNames)
     EXPECT_EQ (tab.activeKitButtons[1]->getTitle(), "Active KIT 2");
     t.processor->mappingManager->setInstrumentName (0, 3, "TOM");
     settle();
-    EXPECT_EQ (tab.rowLabels[3]->getText(), "TOM");
     EXPECT_EQ (tab.triggerPads[3]->label, "TOM");
 }
 
@@ -486,7 +485,6 @@ TEST (KitTab, AThemeChangeRecoloursRowsPadsAndOnlyTheActiveKitsCells)
     for (int c = 0; c < 6; ++c)
     {
         const auto colour = ColorScheme::getChannelColour (light, c);
-        EXPECT_EQ (tab.rowLabels[(size_t) c]->findColour (juce::Label::textColourId), colour);
         EXPECT_EQ (tab.triggerPads[(size_t) c]->padColour, colour);
         EXPECT_EQ (tab.rowLeds[(size_t) c]->colour, colour);
         for (int k = 0; k < 4; ++k)

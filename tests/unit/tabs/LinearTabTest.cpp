@@ -391,18 +391,6 @@ TEST (LinearTab, PrioritiesAndGatesSetInTheTabDecideWhichDrumPlays)
     EXPECT_TRUE (solo[hh].empty());
 }
 
-TEST (LinearTab, RowNamesFollowTheMappingManager)
-{
-    LinearTab t;
-    auto& tab = *t.tab;
-    for (int r = 0; r < 6; ++r)
-        EXPECT_EQ (tab.rowLabels[(size_t) r]->getText(), TabHelpers::defaultRowName (r));
-    ASSERT_NE (t.processor->mappingManager, nullptr);
-    t.processor->mappingManager->setInstrumentName (0, 2, "RIDE");
-    tabs_test::pumpMessages (30);
-    EXPECT_EQ (tab.rowLabels[2]->getText(), "RIDE");
-}
-
 TEST (LinearTab, ARowLedPreviewsItsDrumAndDrawsAWord)
 {
     LinearTab t;

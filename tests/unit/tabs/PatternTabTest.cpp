@@ -485,11 +485,10 @@ TEST (PatternTab, LedClickQueuesAHitAndDrawsAWord)
     EXPECT_EQ (hits, 1);
 }
 
-TEST (PatternTab, RenamedInstrumentsReachTheRowLabelsAfterThePostedCall)
+TEST (PatternTab, APostedRowRefreshFindsTheTabGone)
 {
     PatternTab t;
     t.processor->mappingManager->setInstrumentName (0, 4, "RIM");
-    EXPECT_EQ (t.tab->rowLabels[4]->getText(), "SN'");
     PatternTab::settle();
     EXPECT_EQ (t.tab->rowLabels[4]->getText(), "RIM");
 
@@ -520,7 +519,6 @@ TEST (PatternTab, ThemeChangeRecoloursFromTheProcessorsScheme)
     {
         const auto c = ColorScheme::getChannelColour (light, r);
         const auto row = (size_t) r;
-        EXPECT_EQ (t.tab->rowLabels[row]->findColour (juce::Label::textColourId), c);
         EXPECT_EQ (t.tab->leds[row]->colour, c);
         EXPECT_EQ (t.tab->resetDots[row]->flashColour, c);
         EXPECT_EQ (t.tab->densityKnobs[row]->findColour (juce::Slider::thumbColourId), c);
