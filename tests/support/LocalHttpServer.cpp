@@ -7,9 +7,10 @@ LocalHttpServer::~LocalHttpServer()
     stop();
 }
 
-bool LocalHttpServer::start()
+bool LocalHttpServer::start (const juce::String& address)
 {
-    if (! listener.createListener (0, "127.0.0.1"))
+    host = address;
+    if (! listener.createListener (0, address))
         return false;
     port = listener.getBoundPort();
     startThread();
@@ -27,7 +28,7 @@ void LocalHttpServer::stop()
 
 juce::String LocalHttpServer::urlFor (const juce::String& path) const
 {
-    return "http://127.0.0.1:" + juce::String (port) + path;
+    return "http://" + host + ":" + juce::String (port) + path;
 }
 
 juce::StringArray LocalHttpServer::requests() const

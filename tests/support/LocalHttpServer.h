@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-// A tiny HTTP server on 127.0.0.1 at a port the system picks, for code that makes web requests:
-// it answers every request the same way, records the request lines, and can be slow or silent.
+// A tiny HTTP server on a loopback address (127.0.0.1 unless given) at a port the system picks, for
+// code that makes web requests: it answers every request the same way, records the request lines
+// and counts the connections, and can be slow or silent.
 class LocalHttpServer : private juce::Thread
 {
 public:
@@ -28,11 +29,11 @@ public:
     int slowStepMs = 300;
 
     // Listens and starts serving; false when no port could be bound.
-    bool start();
+    bool start (const juce::String& address = "127.0.0.1");
     void stop();
 
     int getPort() const { return port; }
-    // "http://127.0.0.1:<port>" followed by the path.
+    // "http://<address>:<port>" followed by the path.
     juce::String urlFor (const juce::String& path) const;
     // The request lines seen so far ("GET /path?query HTTP/1.1").
     juce::StringArray requests() const;
@@ -43,6 +44,7 @@ private:
     void serve (juce::StreamingSocket& client);
 
     juce::StreamingSocket listener;
+    juce::String host;
     int port = 0;
     std::atomic<int> connections { 0 };
     mutable juce::CriticalSection lock;

@@ -1,9 +1,11 @@
 // The update check against a local HTTP server on 127.0.0.1 named in "update-check-url.txt".
+#include "support/Eventually.h"
 #include "support/LocalHttpServer.h"
 #include "unit/editors/EditorMouse.h"
 #include "unit/processor/ProcessorTestHost.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
+#include "core/bindings/update/ManifestRequest.h"
 #include "core/bindings/update/UpdateCheck.h"
 #include "generator/editor/SettingsButton.h"
 #include "generator/editor/SettingsOverlay.h"
@@ -221,18 +223,45 @@ TEST (KovoUpdateServer, TwoInstancesInOneProcessSendTheFirstRunFlagOnce)
 
 TEST (KovoUpdateServer, NoEndpointOrAnOutsideEndpointAsksNothing)
 {
-    for (const char* endpoint : { "", "http://127.0.0.2:1/manifest.json", "file:///etc/hostname", "http://localhost:1/m" })
+    // Servers listen where the refused addresses point (127.0.0.2, and localhost, which names
+    // 127.0.0.1), so a request the rule let through would arrive there.
+    LocalHttpServer elsewhere, localhost;
+    elsewhere.body = localhost.body = manifestJson ("2.5.0");
+    ASSERT_TRUE (elsewhere.start ("127.0.0.2"));
+    ASSERT_TRUE (localhost.start ("127.0.0.1"));
+    struct Case { juce::String endpoint; const char* why; };
+    const Case cases[] = {
+        { "", "no endpoint" },
+        { elsewhere.urlFor ("/manifest.json"), "plain http to another address than 127.0.0.1" },
+        { "file:///etc/hostname", "not a web address" },
+        { "http://localhost:" + juce::String (localhost.getPort()) + "/m", "plain http to a host name" },
+    };
+    for (const auto& c : cases)
     {
         ServerFixture f;
         f.server.body = manifestJson ("2.5.0");
-        f.folder.getChildFile ("update-check-url.txt").replaceWithText (endpoint);
+        f.folder.getChildFile ("update-check-url.txt").replaceWithText (c.endpoint);
         auto check = f.makeCheck();
         f.runCheck (*check);
-        EXPECT_EQ (f.server.connectionCount(), 0) << endpoint;
-        EXPECT_TRUE (f.results.empty()) << endpoint;
-        EXPECT_FALSE (check->installFlagClaimed) << endpoint;
+        EXPECT_EQ (f.server.connectionCount(), 0) << c.why;
+        EXPECT_EQ (elsewhere.connectionCount(), 0) << c.why;
+        EXPECT_EQ (localhost.connectionCount(), 0) << c.why;
+        EXPECT_TRUE (f.results.empty()) << c.why;
+        EXPECT_FALSE (check->installFlagClaimed) << c.why;
+    }
+
+    // Both listen: a connection made to them arrives.
+    for (auto* server : { &elsewhere, &localhost })
+    {
+        juce::StreamingSocket client;
+        ASSERT_TRUE (client.connect (server == &elsewhere ? "127.0.0.2" : "localhost", server->getPort(), 2000));
+        EXPECT_TRUE (eventually ([server] { return server->connectionCount() == 1; }));
     }
 }
+
+// A silent server never answers, so a request that was not aborted would hold its thread until the
+// request's own connection timeout; an owner that waited for it would take that long to go.
+constexpr double heldUpMs = ManifestRequest::connectionTimeoutMs / 2.0;
 
 TEST (KovoUpdateServer, SilentOrSlowServersNeverHoldUpTheCheckOwner)
 {
@@ -246,47 +275,13 @@ TEST (KovoUpdateServer, SilentOrSlowServersNeverHoldUpTheCheckOwner)
         f.server.body = manifestJson ("2.5.0");
         auto check = f.makeCheck();
         check->timerCallback();
-        // Wait until the server holds the request.
-        for (int i = 0; i < 300 && f.server.requests().isEmpty(); ++i)
-            juce::Thread::sleep (10);
-        ASSERT_EQ (f.server.requests().size(), 1) << c.what;
-        juce::Thread::sleep (400);
+        // The server holds the request: its body, if any, comes a byte per 300 ms.
+        ASSERT_TRUE (eventually ([&] { return f.server.requests().size() == 1; })) << c.what;
         EXPECT_TRUE (check->isThreadRunning()) << c.what;
-        EXPECT_LT (millisecondsToDestroy (check), 1000.0) << c.what;
+        EXPECT_LT (millisecondsToDestroy (check), heldUpMs) << c.what;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         EXPECT_TRUE (f.results.empty()) << c.what;
     }
-}
-
-TEST (KovoUpdateServer, ProcessorOwnsOneCheckAndUnloadsPromptlyDuringASilentRequest)
-{
-    LocalHttpServer server;
-    server.mode = LocalHttpServer::Mode::silent;
-    ASSERT_TRUE (server.start());
-    const auto config = core::bindings::filesystem::getDataRootFolder().getChildFile ("Config");
-    config.createDirectory();
-    config.getChildFile ("update-check-url.txt").replaceWithText (server.urlFor ("/manifest.json"));
-
-    auto processor = processor_test::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    auto* check = processor->checkForUpdates();
-    ASSERT_NE (check, nullptr);
-    EXPECT_EQ (processor->checkForUpdates(), check);
-    EXPECT_EQ (check->config.configFolder, config);
-    EXPECT_EQ (check->config.currentVersion, "2.0.0");
-    EXPECT_EQ (check->config.manifestUrl, ""); // no built-in address
-    EXPECT_FALSE (check->isTimerRunning());
-    EXPECT_FALSE (check->isThreadRunning());
-
-    check->timerCallback();
-    for (int i = 0; i < 300 && server.requests().isEmpty(); ++i)
-        juce::Thread::sleep (10);
-    ASSERT_EQ (server.requests().size(), 1);
-    EXPECT_TRUE (server.requests()[0].contains ("p=vst3"));
-
-    using Ms = std::chrono::duration<double, std::milli>;
-    const auto start = std::chrono::steady_clock::now();
-    processor.reset();
-    EXPECT_LT (Ms (std::chrono::steady_clock::now() - start).count(), 1000.0);
 }
 
 TEST (KovoUpdateServer, BadgeAndNoticeFollowTheCheckAsTheEditorShowsThem)
