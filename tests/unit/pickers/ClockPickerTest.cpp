@@ -53,21 +53,34 @@ TEST_F (ClockPickerTest, RecordTablePlacesEveryRatio)
     EXPECT_EQ (table.front().index, 11) << "creation order starts with OFF";
 }
 
+// The layout worked out for an anchor of 100 x 70 (h = 70) and the framework's 8-pixel scroll bar:
+// cellGap = rnd(0.12 h) = 8, headerHeight = rnd(0.36 h) = 25, sectionGap = rnd(0.12 h) = 8,
+// W = rnd(3.2 x 100) = 320, cellWidth = rnd((320 - 17 - 8 - 4 - 14 - 3 x 8) / 4) = 63, pitch 71, side
+// inset rnd(0.2 h) = 14, square s = min(63, rnd(0.75 h)) = 53; first rows: OFF at 25 + 4 = 29,
+// DIVIDER at 8 + 8 + 53 + 2 x 29 = 127, MULTIPLIER at 25 + 12 + 2 x (25 + 71 + 53 + 8 + 8) = 367.
 TEST_F (ClockPickerTest, CellsSitInTheirSections)
 {
     open (2);
-    const int pitch = juce::roundToInt (picker.cellWidth + picker.cellGap);
-    for (const auto& r : picker.ratioCells)
+    struct Case
     {
-        auto& c = cell (r.index);
-        EXPECT_EQ (c.getX(), pitch * r.column + picker.sideInset) << r.label;
-        EXPECT_EQ (c.getY(), pitch * r.row + picker.sectionRowTop[r.section]) << r.label;
-        EXPECT_EQ (c.getTitle(), r.label);
+        int index;
+        int x, y;
+    };
+    const Case cases[] = {
+        { 11, 14, 29 },                                                        // OFF
+        { 10, 14, 127 }, { 7, 227, 127 }, { 6, 14, 198 }, { 0, 156, 269 },     // /1.5, /3, /4, /10
+        { 12, 14, 367 }, { 15, 227, 367 }, { 19, 227, 438 }, { 22, 156, 509 }, // x1.5, x3, x7, x10
+    };
+    for (const auto& c : cases)
+    {
+        auto& cell = this->cell (c.index);
+        EXPECT_EQ (cell.getBounds(), juce::Rectangle<int> (c.x, c.y, 63, 70)) << cell.label;
     }
-    const int square = std::max (16, std::min (juce::roundToInt (picker.cellWidth), 53));
-    EXPECT_GT (picker.sectionHeadingTop[1], cell (11).getY() + square - 1) << "DIVIDER below the OFF square";
-    EXPECT_GT (picker.sectionHeadingTop[2], cell (0).getY() + square - 1) << "MULTIPLIER below the last division square";
-    EXPECT_GE (picker.content.getHeight(), cell (22).getBottom());
+    EXPECT_EQ (cell (7).getTitle(), "/3");
+    EXPECT_EQ (cell (19).getTitle(), "x7");
+    EXPECT_GT (picker.sectionHeadingTop[1], 29 + 53 - 1) << "DIVIDER below the OFF square";
+    EXPECT_GT (picker.sectionHeadingTop[2], 269 + 53 - 1) << "MULTIPLIER below the last division square";
+    EXPECT_GE (picker.content.getHeight(), 509 + 70);
 }
 
 TEST_F (ClockPickerTest, AlwaysOpensLeftAndMirrored)

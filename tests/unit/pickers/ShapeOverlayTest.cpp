@@ -17,16 +17,14 @@ struct ShapeOverlayTest : OnePickerTest<ShapeOverlay, 300>
         picker.show (&column[row], &column[0], accent, shape, recordInto (log), column.all(), &column[5]);
     }
 
-    // (column, row) of a shape's cell within its section, and the section's first row top.
-    std::pair<int, int> slotOf (int shape, size_t section)
-    {
-        auto* cell = picker.findCell (shape);
-        const int pitch = juce::roundToInt (picker.cellWidth + picker.cellGap);
-        const int rowPitch = juce::roundToInt (picker.rowHeight + picker.cellGap);
-        const int firstRow = picker.sectionTitleY[section] + juce::roundToInt (picker.headerHeight) + 4;
-        return { cell->getX() / pitch, (cell->getY() - firstRow) / rowPitch };
-    }
 };
+
+// The layout worked out for an anchor of 100 x 70 (h = 70) and the framework's 8-pixel scroll bar:
+// rowHeight 70, cellGap = rnd(0.12 h) = 8, sectionGap 8, headerHeight = rnd(0.36 h) = 25,
+// W = 6 x 100, cellWidth = rnd((600 - 17 - 10 - 8 - 4 - 3 x 8) / 4) = 134, pitch 142; each section
+// after the first starts 8 + 8 + 70 below the last row, its first row 25 + 4 below its title, rows
+// 70 + 8 apart.
+constexpr int pitch = 142;
 } // namespace
 
 TEST_F (ShapeOverlayTest, EveryShapeHasOneCellInSectionOrder)
@@ -41,11 +39,10 @@ TEST_F (ShapeOverlayTest, EveryShapeHasOneCellInSectionOrder)
         EXPECT_EQ (c->getTitle(), juce::String (HarmonicShape::get (c->value).name));
     }
     EXPECT_EQ (shapes.size(), 51u);
-    std::vector<int> expected;
-    for (const auto& s : ShapeOverlay::sections())
-        for (int slot : s.slots)
-            if (slot >= 0)
-                expected.push_back (slot);
+    // CHORD, ARPEGGIO - CLASSIC, AS PLAYED, OUTSIDE-INSIDE, PINKY-THUMB, GENERATIVE, CREATIVE, 3-NOTE WALK.
+    const std::vector<int> expected { 0,  1,  50, 2,  8,  4,  5,  3,  9,  6,  7,  15, 10, 11, 12, 23, 24,
+                                      25, 26, 27, 28, 16, 17, 18, 19, 20, 21, 22, 30, 13, 14, 29, 31, 32,
+                                      38, 42, 46, 33, 39, 43, 47, 34, 40, 44, 48, 35, 41, 45, 49, 36, 37 };
     EXPECT_EQ (order, expected);
     EXPECT_EQ (ShapeOverlay::sections().size(), 8u);
     EXPECT_EQ (juce::String (ShapeOverlay::sections()[7].title), "3-NOTE WALK");
@@ -57,19 +54,20 @@ TEST_F (ShapeOverlayTest, SlotsRunFourToARow)
     struct Case
     {
         int shape;
-        size_t section;
-        int column, row;
+        int x, y;
     };
     const Case cases[] = {
-        { 0, 0, 0, 0 },  { 1, 0, 1, 0 },  { 50, 0, 3, 0 }, { 2, 1, 0, 0 },  { 3, 1, 0, 1 },  { 15, 2, 0, 0 },
-        { 25, 4, 2, 0 }, { 26, 4, 0, 1 }, { 28, 4, 2, 1 }, { 30, 5, 3, 1 }, { 32, 7, 0, 0 }, { 49, 7, 3, 3 },
-        { 36, 7, 0, 4 }, { 37, 7, 0, 5 },
+        { 0, 0, 29 },         { 1, pitch, 29 },      { 50, 3 * pitch, 29 }, // CHORD, the knob in column 2
+        { 2, 0, 144 },        { 3, 0, 222 },                                // CLASSIC, two rows
+        { 15, 0, 337 },                                                     // AS PLAYED
+        { 25, 2 * pitch, 567 }, { 26, 0, 645 }, { 28, 2 * pitch, 645 },     // PINKY-THUMB, gaps in column 3
+        { 30, 3 * pitch, 838 },                                             // GENERATIVE's last
+        { 32, 0, 1068 },      { 49, 3 * pitch, 1302 }, { 36, 0, 1380 }, { 37, 0, 1458 }, // 3-NOTE WALK
     };
     for (const auto& c : cases)
-        EXPECT_EQ (slotOf (c.shape, c.section), std::make_pair (c.column, c.row)) << c.shape;
+        EXPECT_EQ (picker.findCell (c.shape)->getBounds(), juce::Rectangle<int> (c.x, c.y, 134, 70)) << c.shape;
 
     // Nothing else on the walk section's last two rows, nor in the pinky-thumb gaps.
-    const int pitch = juce::roundToInt (picker.cellWidth + picker.cellGap);
     for (int shape : { 36, 37 })
     {
         const int y = picker.findCell (shape)->getY();
@@ -89,8 +87,7 @@ TEST_F (ShapeOverlayTest, SlotsRunFourToARow)
     EXPECT_EQ (knob.getCentreX() / pitch, 2) << "the knob follows STRUM";
     EXPECT_EQ (picker.strumTimeLabel.getBounds().getBottom(), picker.findCell (1)->getBottom());
     EXPECT_EQ (picker.strumTimeLabel.getText(), "TIME");
-    EXPECT_EQ (picker.content.getHeight(),
-               picker.findCell (37)->getBottom() + juce::roundToInt (picker.padBottom));
+    EXPECT_EQ (picker.content.getHeight(), 1458 + 70 + 17) << "the last row, and padBottom rnd(0.24 h)";
 }
 
 TEST_F (ShapeOverlayTest, StrumBrightensTheTimeKnob)

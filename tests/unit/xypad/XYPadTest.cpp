@@ -82,23 +82,22 @@ TEST (XYPad, PressDragReleaseIsOneGesturePerAxisWithThrottledRipples)
     EXPECT_EQ (activeRings (rig.ripples()), 3);
 
     // 1000 ms of drag with an event every 10 ms: one ripple at 100, 200, ... 1000 ms.
-    int triggers = 1;
+    std::vector<int> spawnedAt;
     for (int t = 10; t <= 1000; t += 10)
     {
         clock.now += 10.0;
         const auto before = rig.ripples().nextRipple;
         rig.pad.mouseDrag (padMouse (rig.pad, 8.0f + (float) t * 0.3f, 282.0f - (float) t * 0.3f));
         if (rig.ripples().nextRipple != before)
-            ++triggers;
+            spawnedAt.push_back (t);
     }
-    EXPECT_EQ (triggers, 11);
+    EXPECT_EQ (spawnedAt, (std::vector<int> { 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000 }));
 
+    // The release spawns once more: three rings.
     log.events.clear();
     const auto before = rig.ripples().nextRipple;
     rig.pad.mouseUp (padMouse (rig.pad, 278.0f, 12.0f));
     EXPECT_EQ ((rig.ripples().nextRipple - before + 48) % 48, 3);
-    ++triggers;
-    EXPECT_EQ (triggers, 12);
     EXPECT_EQ (log.events.joinIntoString (", "), "end Map X, end Map Y"); // no value on release
 
     EXPECT_FLOAT_EQ (rig.mapX(), 255.0f);
