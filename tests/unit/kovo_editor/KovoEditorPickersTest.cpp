@@ -526,7 +526,7 @@ TEST (KovoEditorPickers, AHoldCopiesTheSourceRowToTheOtherFiveWhichBlink)
               return e.octavePicker.get();
           },
           { { parameter ("harmonic_transpose"), 8 }, { parameter ("harmonic_octaves"), 7 } },
-          nullptr },
+          [] (Editor& e, int c) -> TessarinKovo::ValueCellBase* { return e.harmonicTab->octaveCells[(size_t) c].get(); } },
         { "harmonic length", vst3, 0,
           [] (Editor& e, Processor&, int r) -> TessarinKovo::PickerOverlay* {
               e.openHarmonicLengthOverlay (r, e.harmonicTab->lengthCells[(size_t) r].get());
