@@ -21,14 +21,17 @@ juce::PropertiesFile::Options GlobalSettings::makeOptions()
     return o;
 }
 
-juce::PropertiesFile* GlobalSettings::getUserSettings()
+SettingsFile* GlobalSettings::getUserSettings()
 {
-    if (! opened)
+    if (user == nullptr)
     {
-        properties.setStorageParameters (makeOptions());
-        opened = true;
+        auto options = makeOptions();
+        user = std::make_unique<SettingsFile> (options.getDefaultFile(), options.millisecondsBeforeSaving);
+        options.commonToAllUsers = true;
+        common = std::make_unique<SettingsFile> (options.getDefaultFile(), -1);
+        user->setFallbackPropertySet (common.get());
     }
-    return properties.getUserSettings();
+    return user.get();
 }
 
 void GlobalSettings::readInto (TessarinKovoProcessor& p, bool standalone)

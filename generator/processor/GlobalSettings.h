@@ -1,6 +1,10 @@
 #pragma once
 
+#include "generator/processor/SettingsFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
 
 class TessarinKovoProcessor;
 
@@ -19,7 +23,7 @@ public:
     static juce::PropertiesFile::Options makeOptions();
 
     // Opens the user file (with the all-users file as its fallback) when not open yet; null when none results.
-    juce::PropertiesFile* getUserSettings();
+    SettingsFile* getUserSettings();
 
     // Applies the file to the processor: the two preset-load switches in every build, the rest in the standalone program.
     void readInto (TessarinKovoProcessor& processor, bool standalone);
@@ -27,10 +31,10 @@ public:
     // Standalone start-up: the remembered preset, else the init preset; a remembered preset that is gone loads nothing.
     void loadStartupPreset (core::bindings::presets::PresetManager& presets);
 
-    // Sets one key on the user file and saves at once when that changed the file.
+    // Sets one key on the user file and saves at once when that changed the file; a change whose
+    // save failed is written again with the next one.
     void write (const juce::String& key, const juce::var& value);
 
 private:
-    juce::ApplicationProperties properties;
-    bool opened = false;
+    std::unique_ptr<SettingsFile> common, user;
 };
