@@ -43,7 +43,9 @@ int KitMappingText::noteNameToMidi (const juce::String& text)
     {
         if (! upper.startsWith (p.name))
             continue;
-        auto rest = upper.substring ((int) std::strlen (p.name)).getCharPointer();
+        // Named, so the text outlives the pointer walking it.
+        const auto restText = upper.substring ((int) std::strlen (p.name));
+        auto rest = restText.getCharPointer();
         const bool negative = *rest == '-';
         if (negative)
             ++rest;
@@ -85,7 +87,8 @@ juce::String KitMappingText::toLegacyKitNoteName (const juce::String& key)
 
 int KitMappingText::leadingInteger (const juce::String& text)
 {
-    auto t = text.trimStart().getCharPointer();
+    const auto trimmed = text.trimStart();
+    auto t = trimmed.getCharPointer();
     bool negative = false;
     if (*t == '-' || *t == '+')
         negative = t.getAndAdvance() == '-';
