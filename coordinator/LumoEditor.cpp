@@ -1,6 +1,7 @@
 #include "coordinator/LumoEditor.h"
 
 #include "coordinator/LumoProcessor.h"
+#include "core/bindings/filesystem/SafeFileWriter.h"
 #include "foundation/FontScheme.h"
 #include "foundation/SchemeFonts.h"
 
@@ -220,16 +221,7 @@ juce::String LumoEditor::makeDiagnosticsFileName (const juce::Time& when)
 
 bool LumoEditor::writeDiagnosticsFile (const juce::File& file, const juce::String& text)
 {
-    juce::FileOutputStream out (file, 16384);
-
-    if (! out.openedOk())
-        return false;
-
-    out.setPosition (0);
-    out.truncate();
-    out.writeText (text, false, false, nullptr);
-    out.flush();
-    return out.getStatus().wasOk();
+    return core::bindings::filesystem::SafeFileWriter::replaceWithText (file, text);
 }
 
 void LumoEditor::saveDiagnostics()

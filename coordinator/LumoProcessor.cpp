@@ -2,6 +2,8 @@
 
 #include "coordinator/LumoEditor.h"
 #include "coordinator/ReplyBatch.h"
+#include "core/bindings/filesystem/BoundedXmlReader.h"
+#include "core/bindings/filesystem/DocumentLimits.h"
 #include "link/CoordinatorLinkReader.h"
 #include "link/LinkConstants.h"
 #include "link/LinkInstanceId.h"
@@ -924,7 +926,8 @@ void LumoProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes < 9)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    using namespace core::bindings::filesystem;
+    const auto xml = BoundedXmlReader::parsePluginState (data, sizeInBytes, DocumentLimits::pluginStateBytes);
 
     if (xml == nullptr || ! xml->hasTagName ("KovoLumoState"))
         return;

@@ -1,5 +1,7 @@
 #include "foundation/FactoryFileSync.h"
 
+#include "core/bindings/filesystem/SafeFileWriter.h"
+
 #include <algorithm>
 #include <set>
 
@@ -27,13 +29,7 @@ juce::File makeRealFolder (const juce::File& base, const juce::StringArray& piec
 
 bool writeBytes (const juce::File& file, const juce::String& text)
 {
-    if (text.isEmpty())
-    {
-        file.deleteFile();
-        return file.create().wasOk();
-    }
-
-    return file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return core::bindings::filesystem::SafeFileWriter::replaceWithData (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 void removeStaleFiles (const juce::File& targetFolder, const std::set<juce::String>& installedPaths)
@@ -133,7 +129,7 @@ bool syncFactoryFiles (const EmbeddedResourceSet& resources, const juce::File& t
         // After the first failed write the rest is left alone; the stamp stays old so the next
         // start repeats the whole installation.
         if (allWritten && data != nullptr && size > 0)
-            allWritten = target.replaceWithData (data, (size_t) size);
+            allWritten = core::bindings::filesystem::SafeFileWriter::replaceWithData (target, data, (size_t) size);
     }
 
     removeStaleFiles (targetFolder, installedPaths);
@@ -154,6 +150,5 @@ bool syncFactoryFiles (const EmbeddedResourceSet& resources, const juce::File& t
     if (! versionParent.isDirectory())
         versionParent.createDirectory();
 
-    versionFile.replaceWithText (factoryContentVersion);
-    return true;
+    return writeBytes (versionFile, factoryContentVersion);
 }

@@ -1,6 +1,8 @@
 #include "foundation/ThemeList.h"
 
+#include "core/bindings/filesystem/BoundedXmlReader.h"
 #include "core/bindings/filesystem/DataRoot.h"
+#include "core/bindings/filesystem/DocumentLimits.h"
 #include "foundation/FactoryFileSync.h"
 
 #include <algorithm>
@@ -15,7 +17,8 @@ juce::File defaultDataRoot()
 // Parsed from the text alone, so a theme file cannot pull in other files as external entities.
 std::unique_ptr<juce::XmlElement> parseThemeFile (const juce::File& file)
 {
-    auto root = juce::XmlDocument::parse (file.loadFileAsString());
+    using namespace core::bindings::filesystem;
+    auto root = BoundedXmlReader::read (file, DocumentLimits::themeBytes);
     return isThemeRoot (root.get()) ? std::move (root) : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "receiver/ReceiverProcessor.h"
 
+#include "core/bindings/filesystem/BoundedXmlReader.h"
+#include "core/bindings/filesystem/DocumentLimits.h"
 #include "link/LinkMessages.h"
 #include "link/LinkSocket.h"
 #include "link/ReceiverLinkReader.h"
@@ -490,7 +492,8 @@ void ReceiverProcessor::getStateInformation (juce::MemoryBlock& dest)
 
 void ReceiverProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    using namespace core::bindings::filesystem;
+    const auto xml = BoundedXmlReader::parsePluginState (data, sizeInBytes, DocumentLimits::pluginStateBytes);
     if (xml == nullptr || ! xml->hasTagName ("KovoReceiverState"))
         return;
 

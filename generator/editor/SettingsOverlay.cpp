@@ -1,5 +1,6 @@
 #include "generator/editor/SettingsOverlay.h"
 
+#include "core/bindings/filesystem/SafeFileWriter.h"
 #include "core/bindings/update/UpdateCheck.h"
 #include "foundation/FontScheme.h"
 #include "foundation/GuiScale.h"
@@ -580,7 +581,7 @@ juce::String SettingsOverlay::writeUdpReport (const juce::String& report, const 
     {
         const auto folder = juce::File::getSpecialLocation (location);
         if (folder.getFullPathName().isNotEmpty()
-            && folder.getChildFile (fileName).replaceWithText (report, false, false, "\r\n"))
+            && core::bindings::filesystem::SafeFileWriter::replaceWithText (folder.getChildFile (fileName), report, "\r\n"))
             return name;
     }
     return {};

@@ -1,6 +1,9 @@
 #include "generator/presets/FavoritesStore.h"
 
+#include "core/bindings/filesystem/BoundedJsonReader.h"
+#include "core/bindings/filesystem/DocumentLimits.h"
 #include "core/bindings/filesystem/FileNameRules.h"
+#include "core/bindings/filesystem/SafeFileWriter.h"
 
 #include <algorithm>
 
@@ -25,8 +28,9 @@ void FavoritesStore::load()
     if (! file.existsAsFile())
         return;
 
+    using namespace core::bindings::filesystem;
     juce::var parsed;
-    if (juce::JSON::parse (file.loadFileAsString(), parsed).failed() || ! parsed.isObject())
+    if (BoundedJsonReader::read (file, DocumentLimits::settingsBytes, parsed).failed() || ! parsed.isObject())
         return;
 
     const auto list = parsed.getProperty ("favorites", {});
@@ -38,10 +42,10 @@ void FavoritesStore::load()
             favorites.insert (key);
 }
 
-void FavoritesStore::save()
+bool FavoritesStore::save()
 {
     if (filePath.isEmpty() || ! juce::File::isAbsolutePath (filePath))
-        return;
+        return false;
 
     juce::Array<juce::var> list;
     for (const auto& key : favorites)
@@ -55,7 +59,8 @@ void FavoritesStore::save()
     const auto folder = file.getParentDirectory();
     if (! folder.isDirectory())
         folder.createDirectory();
-    file.replaceWithText (juce::JSON::toString (juce::var (object.release()), false), false, false, "\r\n");
+    return core::bindings::filesystem::SafeFileWriter::replaceWithText (
+        file, juce::JSON::toString (juce::var (object.release()), false), "\r\n");
 }
 
 std::vector<juce::String> FavoritesStore::getSortedFavorites() const

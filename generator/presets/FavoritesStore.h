@@ -16,7 +16,9 @@ public:
     // leave the library ("..", separators in the wrong places, empty parts) are dropped.
     void load();
     // Replaces the file with {"version": 1, "favorites": [...]}, creating its folder when missing.
-    void save();
+    // False when it could not be written: the file keeps its old content and the set keeps the
+    // change, so the next save writes it again.
+    bool save();
 
     std::vector<juce::String> getSortedFavorites() const;
     static bool compareByName (const juce::String& a, const juce::String& b);

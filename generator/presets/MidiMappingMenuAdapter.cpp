@@ -2,6 +2,7 @@
 
 #include "core/bindings/filesystem/DataRoot.h"
 #include "core/bindings/filesystem/FileNameRules.h"
+#include "core/bindings/filesystem/SafeFileWriter.h"
 #include "generator/presets/LibraryFileOps.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/RecycleBin.h"
@@ -116,7 +117,7 @@ bool MidiMappingMenuAdapter::writeInto (const juce::File& dir, const juce::Strin
     const auto file = Ops::resolve (dir, {}, name);
     if (dir != juce::File() && file != juce::File() && ! fs::isInFactoryFolder (file)
         && (dir.isDirectory() || dir.createDirectory().wasOk()))
-        written = mappings.createMappingXml()->writeTo (file, {});
+        written = fs::SafeFileWriter::replaceWithXml (file, *mappings.createMappingXml());
 
     if (written)
     {
@@ -222,7 +223,8 @@ bool MidiMappingMenuAdapter::setEntryInfo (const juce::String& name, const juce:
     if (isFactoryEntry (name, folderPath))
         return false;
     return Ops::writeInfo (findMappingFile (name, folderPath), author, description,
-                           [] (const juce::XmlElement& xml, const juce::File& file) { return xml.writeTo (file, {}); });
+                           [] (const juce::XmlElement& xml, const juce::File& file)
+                           { return fs::SafeFileWriter::replaceWithXml (file, xml); });
 }
 
 void MidiMappingMenuAdapter::setCurrentInfo (const juce::String& author, const juce::String& description)

@@ -1,5 +1,9 @@
 #include "generator/presets/PresetFile.h"
 
+#include "core/bindings/filesystem/BoundedXmlReader.h"
+#include "core/bindings/filesystem/DocumentLimits.h"
+#include "core/bindings/filesystem/SafeFileWriter.h"
+
 namespace
 {
 juce::XmlElement::TextFormat presetTextFormat()
@@ -18,13 +22,13 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return nullptr;
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    using namespace core::bindings::filesystem;
+    return BoundedXmlReader::parse (text, DocumentLimits::presetBytes);
 }
 
 std::unique_ptr<juce::XmlElement> read (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! file.existsAsFile() || file.getSize() > (juce::int64) core::bindings::filesystem::DocumentLimits::presetBytes)
         return nullptr;
     return parse (file.loadFileAsString());
 }
@@ -36,6 +40,6 @@ juce::String toText (const juce::XmlElement& document)
 
 bool write (const juce::XmlElement& document, const juce::File& file)
 {
-    return document.writeTo (file, presetTextFormat());
+    return core::bindings::filesystem::SafeFileWriter::replaceWithXml (file, document, presetTextFormat());
 }
 } // namespace PresetFile

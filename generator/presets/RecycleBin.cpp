@@ -1,5 +1,7 @@
 #include "generator/presets/RecycleBin.h"
 
+#include "core/bindings/filesystem/SafeFileWriter.h"
+
 #if JUCE_LINUX || JUCE_BSD
  #include <sys/stat.h>
 #endif
@@ -87,7 +89,7 @@ bool RecycleBin::moveToTrashFolder (const juce::File& item, const juce::File& tr
     const auto infoFile = child (info, name + ".trashinfo");
     const auto text = "[Trash Info]\nPath=" + encodePath (item.getFullPathName()) + "\nDeletionDate="
                       + juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S") + "\n";
-    if (! infoFile.replaceWithText (text, false, false, "\n"))
+    if (! core::bindings::filesystem::SafeFileWriter::replaceWithText (infoFile, text))
         return false;
 
     if (item.moveFileTo (child (files, name)))

@@ -1,6 +1,8 @@
 #include "generator/processor/KovoPluginState.h"
 
+#include "core/bindings/filesystem/BoundedXmlReader.h"
 #include "core/bindings/filesystem/DataRoot.h"
+#include "core/bindings/filesystem/DocumentLimits.h"
 #include "core/bindings/filesystem/FileNameRules.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
@@ -222,7 +224,8 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
 {
     if (data == nullptr || sizeInBytes <= 8)
         return;
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    using namespace core::bindings::filesystem;
+    auto xml = BoundedXmlReader::parsePluginState (data, sizeInBytes, DocumentLimits::pluginStateBytes);
     if (xml == nullptr || ! xml->hasTagName (p.parameters.state.getType()))
         return;
 

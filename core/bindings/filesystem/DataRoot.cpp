@@ -1,5 +1,7 @@
 #include "core/bindings/filesystem/DataRoot.h"
 
+#include "core/bindings/filesystem/SafeFileWriter.h"
+
 namespace core::bindings::filesystem
 {
 namespace
@@ -43,7 +45,10 @@ void copyMissingFiles (const juce::File& source, const juce::File& destination, 
         if (! parent.isDirectory() && parent.createDirectory().failed())
             continue;
 
-        file.copyFileTo (target);
+        // A copy cut short by a full disk would pass for the file itself and never be copied again.
+        juce::MemoryBlock content;
+        if (file.loadFileAsData (content))
+            SafeFileWriter::replaceWithData (target, content);
     }
 }
 

@@ -1,5 +1,9 @@
 #include "core/bindings/update/UpdateCheck.h"
 
+#include "core/bindings/filesystem/BoundedJsonReader.h"
+#include "core/bindings/filesystem/DocumentLimits.h"
+#include "core/bindings/filesystem/SafeFileWriter.h"
+
 #include "core/bindings/update/VersionNumbers.h"
 #include "core/bindings/update/WebAddressRules.h"
 
@@ -9,10 +13,9 @@ namespace
 {
 juce::var readJsonObject (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return {};
+    using namespace core::bindings::filesystem;
     juce::var parsed;
-    if (juce::JSON::parse (file.loadFileAsString(), parsed).failed() || parsed.getDynamicObject() == nullptr)
+    if (BoundedJsonReader::read (file, DocumentLimits::smallStateBytes, parsed).failed() || parsed.getDynamicObject() == nullptr)
         return {};
     return parsed;
 }
@@ -67,7 +70,8 @@ void UpdateCheck::restoreState()
 void UpdateCheck::writeJson (const juce::File& file, const juce::var& object)
 {
     file.getParentDirectory().createDirectory();
-    file.replaceWithText (juce::JSON::toString (object, false)); // failures are ignored
+    // A failed write keeps the old state; the next save writes it all again.
+    core::bindings::filesystem::SafeFileWriter::replaceWithText (file, juce::JSON::toString (object, false), "\r\n");
 }
 
 void UpdateCheck::writeInstallMarker (bool sent) const

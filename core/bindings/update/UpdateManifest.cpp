@@ -1,5 +1,8 @@
 #include "core/bindings/update/UpdateManifest.h"
 
+#include "core/bindings/filesystem/BoundedJsonReader.h"
+#include "core/bindings/filesystem/DocumentLimits.h"
+
 namespace core::bindings::update
 {
 std::optional<UpdateManifest> manifestFromJson (const juce::var& object)
@@ -26,7 +29,8 @@ std::optional<UpdateManifest> parseManifest (const juce::String& text)
     if (text.trim().isEmpty())
         return std::nullopt;
     juce::var parsed;
-    if (juce::JSON::parse (text, parsed).failed())
+    using namespace core::bindings::filesystem;
+    if (BoundedJsonReader::parse (text, DocumentLimits::manifestBytes, parsed).failed())
         return std::nullopt;
     return manifestFromJson (parsed);
 }

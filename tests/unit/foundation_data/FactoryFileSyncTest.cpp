@@ -1,4 +1,5 @@
 #include "ScratchFolder.h"
+#include "support/ChildProcessRun.h"
 
 #include "foundation/FactoryFileSync.h"
 
@@ -146,7 +147,9 @@ TEST_F (FoundationDataFactorySync, StampDecidesWhetherToInstall)
         else
             scratch.write ("root/Config/.factory_presets_version", c.stampText);
 
-        EXPECT_EQ (sync(), c.installs) << (c.stampText != nullptr ? c.stampText : "(folder)");
+        // A folder where the stamp goes: the files are installed, but no stamp can be written,
+        // so the run reports failure and the next start installs again.
+        EXPECT_EQ (sync(), c.installs && ! c.folderInstead) << (c.stampText != nullptr ? c.stampText : "(folder)");
         EXPECT_EQ (target.getChildFile ("[Factory] Init.xml").existsAsFile(), c.installs);
     }
 }
@@ -233,6 +236,28 @@ TEST_F (FoundationDataFactorySync, FailedWriteLeavesTheStampSoTheNextStartRepeat
     target.getChildFile ("[Factory] Complex/Basement.xml").deleteRecursively();
     EXPECT_TRUE (sync());
     EXPECT_EQ (target.getChildFile ("[Factory] Init.xml").loadFileAsString(), "<init/>");
+    EXPECT_EQ (stamp.loadFileAsString(), "2.0.0");
+}
+
+TEST_F (FoundationDataFactorySync, FullDiskKeepsTheOldInstallAndItsStamp)
+{
+    const std::string large (9000, 'x');
+    FixtureGroup bigger { {
+        { "[Factory] Big.xml", "<big>" + large + "</big>" },
+        { "[Factory] Init.xml", "<init/>" },
+    } };
+    const auto big = target.getChildFile ("[Factory] Big.xml");
+    scratch.write ("root/Presets/Factory/[Factory] Big.xml", "<old/>");
+    scratch.write ("root/Config/.factory_presets_version", "1.0.0");
+
+    const auto outcome = ChildProcessRun::runWithFileSizeLimit (4096, [&]
+                                                                { return ! syncFactoryFiles (bigger.set, target, stamp, manifest); });
+    EXPECT_EQ (outcome, ChildProcessRun::Outcome::passed) << toString (outcome);
+    EXPECT_EQ (big.loadFileAsString(), "<old/>");
+    EXPECT_EQ (stamp.loadFileAsString(), "1.0.0") << "the next start installs again";
+
+    EXPECT_TRUE (syncFactoryFiles (bigger.set, target, stamp, manifest));
+    EXPECT_EQ (big.getSize(), (juce::int64) large.size() + 11);
     EXPECT_EQ (stamp.loadFileAsString(), "2.0.0");
 }
 
