@@ -86,7 +86,7 @@ juce::String BrowserColumn::favouriteKeyOf (const FileMenuEntry& row) const
 
 bool BrowserColumn::isSelectedRow (const FileMenuEntry& row) const
 {
-    return ! row.isFolder && row.name == selectedFileName && (selectedFilePath.isEmpty() || row.path == selectedFilePath);
+    return ! row.isFolder && ! row.isPlaceholder && row.name == selectedFileName && (selectedFilePath.isEmpty() || row.path == selectedFilePath);
 }
 
 void BrowserColumn::updateLayout()
@@ -134,7 +134,7 @@ void BrowserColumn::paintOverChildren (juce::Graphics& g)
 
 void BrowserColumn::rowClicked (int index)
 {
-    if (index < 0)
+    if (index < 0 || rows[(size_t) index].isPlaceholder)
     {
         if (onEmptyClicked)
             onEmptyClicked();
@@ -228,7 +228,7 @@ void BrowserColumn::ListContent::paint (juce::Graphics& g)
         g.setColour (textColour);
         g.drawText (label, juce::Rectangle<int> (8, y, w - 32, h), juce::Justification::centredLeft, true);
 
-        if (! row.isFolder && column.favorites != nullptr && column.favorites->favorites.count (column.favouriteKeyOf (row)) > 0)
+        if (! row.isFolder && ! row.isPlaceholder && column.favorites != nullptr && column.favorites->favorites.count (column.favouriteKeyOf (row)) > 0)
         {
             const auto s = 0.45f * (float) h;
             g.setColour (primary);
@@ -271,7 +271,7 @@ void BrowserColumn::ListContent::mouseUp (const juce::MouseEvent& e)
 void BrowserColumn::ListContent::mouseDoubleClick (const juce::MouseEvent& e)
 {
     const auto index = owner.rowAt (e.y);
-    if (index < 0 || owner.rows[(size_t) index].isFolder)
+    if (index < 0 || owner.rows[(size_t) index].isFolder || owner.rows[(size_t) index].isPlaceholder)
         return;
     owner.clickedPath = owner.rows[(size_t) index].path;
     if (owner.onEntryDoubleClicked)

@@ -14,6 +14,8 @@ struct FileMenuEntry
     juce::String path; // folder path + "/" + name, or just the name at the root
     bool isFolder = false;
     bool isFactory = false;
+    // A row that only tells something ("(No favorites)"): never selected, no action applies to it.
+    bool isPlaceholder = false;
 };
 
 // The annotation of one file.
@@ -35,6 +37,10 @@ public:
     virtual juce::String getTitle() const = 0;
     virtual juce::String getRootPath() const = 0;
     virtual std::vector<FileMenuEntry> getEntries (const juce::String& folderPath) = 0;
+    // True when the folder that holds such entries is there to be listed: the user folder at that
+    // path, or the factory folder for factory paths. One on a drive that is not mounted is not, and
+    // says nothing about the files it holds.
+    virtual bool isFolderListed (const juce::String& folderPath) const = 0;
     virtual juce::String getCurrentName() const = 0;
     virtual juce::String getCurrentFolder() const = 0;
     virtual bool isModified() const = 0;

@@ -93,6 +93,15 @@ std::vector<FileMenuEntry> MidiMappingMenuAdapter::getEntries (const juce::Strin
     return rows;
 }
 
+bool MidiMappingMenuAdapter::isFolderListed (const juce::String& folderPath) const
+{
+    // User content is looked for in the user folder alone, factory content in the factory folder.
+    if (! fs::isPlainFolderPath (folderPath))
+        return false;
+    const auto root = Ops::isFactoryPath (folderPath) ? mappings.getFactoryFolder() : mappings.getUserFolder();
+    return root.getFullPathName().isNotEmpty() && Ops::resolve (root, folderPath).isDirectory();
+}
+
 juce::File MidiMappingMenuAdapter::findMappingFile (const juce::String& name, const juce::String& folderPath) const
 {
     for (const auto& root : { mappings.getUserFolder(), mappings.getFactoryFolder() })

@@ -117,6 +117,15 @@ std::vector<FileMenuEntry> PresetMenuAdapter::getEntries (const juce::String& fo
     return rows;
 }
 
+bool PresetMenuAdapter::isFolderListed (const juce::String& folderPath) const
+{
+    // User content is looked for in the user folder alone, factory content in the factory folder.
+    if (! fs::isPlainFolderPath (folderPath))
+        return false;
+    const auto root = Ops::isFactoryPath (folderPath) ? library.getFactoryPresetsFolder() : library.getUserPresetsFolder();
+    return root.getFullPathName().isNotEmpty() && Ops::resolve (root, folderPath).isDirectory();
+}
+
 juce::File PresetMenuAdapter::findPresetFile (const juce::String& name, const juce::String& folderPath) const
 {
     if (! fs::isPlainName (name) || ! fs::isPlainFolderPath (folderPath))

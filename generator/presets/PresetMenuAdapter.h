@@ -23,6 +23,7 @@ public:
     juce::String getTitle() const override { return "PRESETS"; }
     juce::String getRootPath() const override;
     std::vector<FileMenuEntry> getEntries (const juce::String& folderPath) override;
+    bool isFolderListed (const juce::String& folderPath) const override;
     juce::String getCurrentName() const override;
     juce::String getCurrentFolder() const override;
     bool isModified() const override;

@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace fs = core::bindings::filesystem;
 using namespace KovoColourIds;
@@ -231,7 +233,13 @@ UnifiedBrowserOverlay::UnifiedBrowserOverlay()
         openSelected();
     };
     saveButton.onClick = [this] { saveClicked(); };
-    saveAsButton.onClick = [this] { beginSaveAs(); };
+    // Armed, the button reads "YOU SURE?" and a press confirms the replacement.
+    saveAsButton.onClick = [this] {
+        if (saveAsArmed && nameEditor != nullptr)
+            commitInlineEdit();
+        else
+            beginSaveAs();
+    };
     renameButton.onClick = [this] { renameClicked(); };
     newFolderButton.onClick = [this] { newFolderClicked(); };
     deleteButton.onClick = [this] { deleteClicked(); };
@@ -256,6 +264,7 @@ UnifiedBrowserOverlay::UnifiedBrowserOverlay()
     };
     favoritesToggle.onToggle = [this] (bool on) {
         cancelPendingEdit();
+        commitInfoEdit();
         repaint();
         favoritesOnly = on;
         if (on)
@@ -325,8 +334,9 @@ void UnifiedBrowserOverlay::open (FileMenuDataSource& source)
     auto& store = source.getFavorites();
     for (auto& column : columns)
         column.favorites = &store;
-    // A key is live when its folder lists a file of its name; each folder is listed once.
-    std::map<juce::String, std::set<juce::String>> filesByFolder;
+    // A key is dead only when its folder was listed and holds no file of its name: a folder that
+    // cannot be listed now (a drive not mounted) keeps its favourites. Each folder is looked at once.
+    std::map<juce::String, std::optional<std::set<juce::String>>> filesByFolder;
     std::vector<juce::String> dead;
     for (const auto& key : store.favorites)
     {
@@ -334,12 +344,17 @@ void UnifiedBrowserOverlay::open (FileMenuDataSource& source)
         auto listed = filesByFolder.find (folder);
         if (listed == filesByFolder.end())
         {
-            listed = filesByFolder.emplace (folder, std::set<juce::String>()).first;
-            for (const auto& row : source.getEntries (folder))
-                if (! row.isFolder)
-                    listed->second.insert (row.name);
+            std::optional<std::set<juce::String>> files;
+            if (source.isFolderListed (folder))
+            {
+                files.emplace();
+                for (const auto& row : source.getEntries (folder))
+                    if (! row.isFolder)
+                        files->insert (row.name);
+            }
+            listed = filesByFolder.emplace (folder, std::move (files)).first;
         }
-        if (listed->second.count (FileMenuDataSource::nameOfKey (key)) == 0)
+        if (listed->second.has_value() && listed->second->count (FileMenuDataSource::nameOfKey (key)) == 0)
             dead.push_back (key);
     }
     for (const auto& key : dead)
@@ -496,7 +511,7 @@ void UnifiedBrowserOverlay::showFavoritesColumn()
         rows.push_back ({ name, key, false, key.startsWith (factoryPrefix) });
     }
     if (rows.empty())
-        rows.push_back ({ noFavoritesRow, {}, false, false });
+        rows.push_back ({ noFavoritesRow, {}, false, false, true });
 
     columns[0].showFactoryTag = true;
     columns[0].setEntries (rows, {}, {});
@@ -573,6 +588,10 @@ void UnifiedBrowserOverlay::updateHeaderToggles()
 
 void UnifiedBrowserOverlay::updateDescriptionPanel()
 {
+    // The editors never stay open over another file's info.
+    if (infoEditing && (selectedName != infoEditOrigin.name || selectedFolder != infoEditOrigin.folder))
+        commitInfoEdit();
+
     if (dataSource != nullptr && selectedName.isNotEmpty())
     {
         const auto info = dataSource->getEntryInfo (selectedName, selectedFolder);
@@ -718,6 +737,7 @@ void UnifiedBrowserOverlay::columnEmptyClicked()
 //==============================================================================
 void UnifiedBrowserOverlay::openSelected()
 {
+    commitInfoEdit();
     if (dataSource == nullptr || selectedName.isEmpty())
         return;
 
@@ -732,6 +752,8 @@ void UnifiedBrowserOverlay::openSelected()
 void UnifiedBrowserOverlay::saveClicked()
 {
     cancelPendingEdit();
+    // Committed first, so the current file's own edit is part of what is saved.
+    commitInfoEdit();
     if (dataSource == nullptr)
         return;
 
@@ -791,6 +813,7 @@ void UnifiedBrowserOverlay::newFolderClicked()
 void UnifiedBrowserOverlay::deleteClicked()
 {
     cancelPendingEdit();
+    commitInfoEdit();
     if (dataSource == nullptr)
         return;
 
@@ -846,6 +869,7 @@ void UnifiedBrowserOverlay::deleteClicked()
 void UnifiedBrowserOverlay::favoriteClicked()
 {
     cancelPendingEdit();
+    commitInfoEdit();
     if (dataSource == nullptr || selectedName.isEmpty())
         return;
 
@@ -864,6 +888,7 @@ void UnifiedBrowserOverlay::favoriteClicked()
 void UnifiedBrowserOverlay::randomizeClicked()
 {
     cancelPendingEdit();
+    commitInfoEdit();
     if (dataSource == nullptr || ! dataSource->canRandomize())
         return;
     dataSource->randomize();
@@ -895,6 +920,7 @@ void UnifiedBrowserOverlay::beginInlineEdit (InlineEditMode mode, const juce::St
                                              int column, const juce::String& oldName, const juce::String& oldFolder)
 {
     cancelPendingEdit();
+    commitInfoEdit();
     editMode = mode;
     editFolder = folder;
     editOldName = oldName;
@@ -940,6 +966,8 @@ void UnifiedBrowserOverlay::beginInlineEdit (InlineEditMode mode, const juce::St
     nameEditor->onReturnKey = [later] { later (&UnifiedBrowserOverlay::commitInlineEdit); };
     okButton->onClick = [later] { later (&UnifiedBrowserOverlay::commitInlineEdit); };
     nameEditor->onEscapeKey = [later] { later (&UnifiedBrowserOverlay::cancelPendingEdit); };
+    // A confirmation is for the name it was asked for.
+    nameEditor->onTextChange = [this] { disarmSaveAs(); };
 
     addAndMakeVisible (*nameEditor);
     addAndMakeVisible (*okButton);
@@ -968,6 +996,24 @@ void UnifiedBrowserOverlay::beginInlineEdit (InlineEditMode mode, const juce::St
     repaint();
 }
 
+void UnifiedBrowserOverlay::disarmSaveAs()
+{
+    if (! saveAsArmed)
+        return;
+    saveAsArmed = false;
+    saveAsArmedName.clear();
+    repaint();
+}
+
+FileMenuEntry UnifiedBrowserOverlay::findFileRow (const juce::String& name, const juce::String& folder)
+{
+    if (dataSource != nullptr)
+        for (const auto& row : dataSource->getEntries (folder))
+            if (! row.isFolder && row.name == name)
+                return row;
+    return {};
+}
+
 void UnifiedBrowserOverlay::cancelPendingEdit()
 {
     const auto hadFocus = (nameEditor != nullptr && nameEditor->hasKeyboardFocus (true))
@@ -991,6 +1037,7 @@ void UnifiedBrowserOverlay::cancelPendingEdit()
     }
     editMode = editNone;
     editColumn = -1;
+    disarmSaveAs();
     updateHeaderToggles();
     repaint();
 
@@ -1012,6 +1059,22 @@ void UnifiedBrowserOverlay::commitInlineEdit()
     }
     if (fs::isReservedFileName (name))
         return;
+
+    if (editMode == editSaveAs)
+    {
+        const auto existing = findFileRow (name, editFolder);
+        // A factory file is never replaced; the name stays for another try.
+        if (existing.isFactory)
+            return;
+        // An existing user file is replaced only on a second press for the same name.
+        if (existing.name.isNotEmpty() && ! (saveAsArmed && saveAsArmedName == name))
+        {
+            saveAsArmed = true;
+            saveAsArmedName = name;
+            repaint();
+            return;
+        }
+    }
 
     const auto mode = editMode;
     const auto folder = editFolder;
@@ -1132,6 +1195,7 @@ void UnifiedBrowserOverlay::toggleInfoEdit()
         return;
 
     infoEditing = true;
+    infoEditOrigin = { selectedName, selectedFolder, infoAuthor, infoDescription };
     infoEditButton.editing = true;
     infoEditButton.repaint();
     if (descriptionViewport != nullptr)
@@ -1174,18 +1238,26 @@ void UnifiedBrowserOverlay::commitInfoEdit()
     if (! infoEditing)
         return;
 
-    if (dataSource != nullptr && selectedName.isNotEmpty() && ! infoReadOnly)
+    // Into the file the edit was begun on; where that file is gone the data source refuses and the
+    // edit is dropped.
+    const auto origin = std::exchange (infoEditOrigin, {});
+    const auto& name = origin.name;
+    const auto& folder = origin.folder;
+    if (dataSource != nullptr && name.isNotEmpty() && ! infoReadOnly)
     {
-        const auto author = authorEditor != nullptr ? authorEditor->getText().trim() : infoAuthor;
+        const auto author = authorEditor != nullptr ? authorEditor->getText().trim() : origin.author;
         const auto description = descriptionEditor != nullptr
                                      ? descriptionEditor->getText().trim().substring (0, maxDescriptionLength)
-                                     : infoDescription;
-        if (author != infoAuthor || description != infoDescription)
+                                     : origin.description;
+        if ((author != origin.author || description != origin.description)
+            && dataSource->setEntryInfo (name, folder, author, description))
         {
-            dataSource->setEntryInfo (selectedName, selectedFolder, author, description);
-            infoAuthor = author;
-            infoDescription = description;
-            if (selectedName == dataSource->getCurrentName() && selectedFolder == dataSource->getCurrentFolder())
+            if (name == selectedName && folder == selectedFolder)
+            {
+                infoAuthor = author;
+                infoDescription = description;
+            }
+            if (name == dataSource->getCurrentName() && folder == dataSource->getCurrentFolder())
             {
                 dataSource->setCurrentInfo (author, description);
                 if (dataSource->onChange)
@@ -1406,7 +1478,7 @@ void UnifiedBrowserOverlay::paintButtons (juce::Graphics& g)
             continue;
         const auto b = button->getBounds().toFloat();
         auto colour = findColour (button->isEnabled() ? textPrimaryColourId : textInactiveColourId);
-        if ((button == &deleteButton && deleteArmed) || (button == &saveButton && savedFlash))
+        if ((button == &deleteButton && deleteArmed) || (button == &saveAsButton && saveAsArmed) || (button == &saveButton && savedFlash))
             colour = findColour (accentColourId);
         if (button == &favoriteButton && button->isEnabled() && selectedIsFavourite)
             painter = drawStarFilledIcon;
@@ -1423,7 +1495,7 @@ void UnifiedBrowserOverlay::paintButtons (juce::Graphics& g)
 
 juce::String UnifiedBrowserOverlay::buttonLabel (const juce::TextButton& button) const
 {
-    if (&button == &deleteButton && deleteArmed)
+    if ((&button == &deleteButton && deleteArmed) || (&button == &saveAsButton && saveAsArmed))
         return "YOU SURE?";
     if (&button == &saveButton && savedFlash)
         return "SAVED";

@@ -131,6 +131,9 @@ public:
     LoadSequenceToggle loadSequenceToggle;
     FavoritesToggle favoritesToggle;
     bool deleteArmed = false;
+    // SAVE AS onto an existing user file waits for a second press of the same name.
+    bool saveAsArmed = false;
+    juce::String saveAsArmedName;
     bool savedFlash = false;
     std::array<BrowserColumn, 3> columns;
     std::array<juce::String, 3> columnFolder;
@@ -147,6 +150,13 @@ public:
     bool infoVisible = false;
     bool infoEditing = false;
     bool infoReadOnly = false;
+    // The file the open info edit was begun on and what it held then; the edit is written there
+    // and nowhere else.
+    struct InfoEditOrigin
+    {
+        juce::String name, folder, author, description;
+    };
+    InfoEditOrigin infoEditOrigin;
     std::unique_ptr<juce::TextEditor> authorEditor, descriptionEditor;
     std::unique_ptr<juce::Viewport> descriptionViewport;
     std::unique_ptr<DescriptionContent> descriptionContent;
@@ -234,4 +244,7 @@ private:
     // No folder picked in any column and no file selected.
     void clearPicks();
     void removeDetector();
+    void disarmSaveAs();
+    // The file row of that name in the folder as the data source lists it; an empty row when none.
+    FileMenuEntry findFileRow (const juce::String& name, const juce::String& folder);
 };

@@ -2,6 +2,10 @@
 // description editing of the selected file.
 #include "unit/browser/OverlayRig.h"
 
+#include "generator/presets/LibraryFileOps.h"
+
+#include <functional>
+
 using namespace overlay_test;
 
 namespace
@@ -184,4 +188,119 @@ TEST (BrowserNameEditor, AuthorAndDescriptionEditing)
     o.toggleInfoEdit();
     EXPECT_EQ (user ("Top.xml").getLastModificationTime(), stamp);
     EXPECT_EQ (changes, 1);
+}
+
+// An open info edit belongs to the file it was begun on: every action that changes the selection,
+// the view or the files writes it there first, and no editor stays open over another file's info.
+TEST (BrowserNameEditor, AnOpenInfoEditIsWrittenOnlyIntoItsOwnFile)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void (OverlayRig&)> act;
+        const char* editedFileAfter; // where the edited file is once the action is done
+    };
+    const Case cases[] = {
+        { "SHOW", [] (OverlayRig& r) { r.press (r.overlay.favoritesToggle); }, "Drums/Fill.xml" },
+        { "SHOW and back", [] (OverlayRig& r) { r.press (r.overlay.favoritesToggle); r.press (r.overlay.favoritesToggle); }, "Drums/Fill.xml" },
+        { "SAVE AS",
+          [] (OverlayRig& r) {
+              r.press (r.overlay.saveAsButton);
+              r.type ("Fresh");
+              r.key (juce::KeyPress::returnKey);
+          },
+          "Drums/Fill.xml" },
+        { "OPEN kept open, the load failing",
+          [] (OverlayRig& r) {
+              // Annotated but no preset: its load fails and the browser stays on the current file.
+              ASSERT_TRUE (user ("Drums/Fill.xml").replaceWithText (R"(<TessarinKovo author="Before"/>)"));
+              r.press (r.overlay.keepOpenToggle);
+              r.press (r.overlay.openButton);
+          },
+          "Drums/Fill.xml" },
+        { "NEW FOLDER",
+          [] (OverlayRig& r) {
+              r.press (r.overlay.newFolderButton);
+              r.type ("Ideas");
+              r.key (juce::KeyPress::returnKey);
+          },
+          "Drums/Fill.xml" },
+        { "DELETE", [] (OverlayRig& r) { r.press (r.overlay.deleteButton); r.press (r.overlay.deleteButton); }, "" },
+        { "RENAME",
+          [] (OverlayRig& r) {
+              r.press (r.overlay.renameButton);
+              r.replaceName ("Filler");
+              r.key (juce::KeyPress::returnKey);
+          },
+          "Drums/Filler.xml" },
+        { "FAVORITE", [] (OverlayRig& r) { r.press (r.overlay.favoriteButton); }, "Drums/Fill.xml" },
+        { "SAVE", [] (OverlayRig& r) { r.press (r.overlay.saveButton); }, "Drums/Fill.xml" },
+        { "RANDOMIZE", [] (OverlayRig& r) { r.press (r.overlay.randomizeButton); }, "Drums/Fill.xml" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        OverlayRig r;
+        auto& o = r.overlay;
+        r.library.presets->loadEntry ("Top", "");
+        const auto top = user ("Top.xml").loadFileAsString();
+        const auto topInfo = LibraryFileOps::readInfo (user ("Top.xml"));
+        r.openPresets();
+
+        r.click (0, "Drums");
+        r.click (1, "Fill");
+        o.toggleInfoEdit();
+        ASSERT_TRUE (o.infoEditing);
+        o.authorEditor->setText ("Fill's author");
+        o.descriptionEditor->setText ("typed for Fill");
+
+        c.act (r);
+        EXPECT_FALSE (o.infoEditing) << "no editor left open";
+        EXPECT_EQ (o.authorEditor, nullptr);
+
+        const auto edited = juce::String (c.editedFileAfter).isEmpty()
+                                ? BrowserLibraryFixture::trashFolder().getChildFile ("files/Fill.xml")
+                                : user (c.editedFileAfter);
+        const auto info = LibraryFileOps::readInfo (edited);
+        EXPECT_EQ (info.author, "Fill's author");
+        EXPECT_EQ (info.description, "typed for Fill");
+
+        // Whatever the panel shows next, nothing typed reaches another file.
+        if (o.isVisible())
+        {
+            if (o.infoVisible && ! o.infoReadOnly)
+                o.toggleInfoEdit();
+            o.close();
+        }
+        if (juce::String (c.label) != "SAVE")
+            EXPECT_EQ (user ("Top.xml").loadFileAsString(), top);
+        EXPECT_EQ (LibraryFileOps::readInfo (user ("Top.xml")).description, topInfo.description);
+        EXPECT_EQ (LibraryFileOps::readInfo (user ("Top.xml")).author, topInfo.author);
+
+        if (juce::String (c.label) == "SAVE AS")
+        {
+            const auto fresh = LibraryFileOps::readInfo (user ("Drums/Fresh.xml"));
+            EXPECT_EQ (fresh.author, "User");
+            EXPECT_EQ (fresh.description, topInfo.description) << "a copy of the current file's own description";
+        }
+    }
+
+    // A file gone behind the browser's back: the edit is dropped, nothing is written anywhere.
+    OverlayRig r;
+    auto& o = r.overlay;
+    r.library.presets->loadEntry ("Top", "");
+    const auto top = user ("Top.xml").loadFileAsString();
+    r.openPresets();
+    r.click (0, "Drums");
+    r.click (1, "Fill");
+    o.toggleInfoEdit();
+    o.descriptionEditor->setText ("typed for Fill");
+    ASSERT_TRUE (user ("Drums/Fill.xml").deleteFile());
+    r.click (1, "Groove");
+    EXPECT_FALSE (o.infoEditing);
+    EXPECT_FALSE (user ("Drums/Fill.xml").exists());
+    EXPECT_NE (LibraryFileOps::readInfo (user ("Drums/Groove.xml")).description, "typed for Fill");
+    o.close();
+    EXPECT_EQ (user ("Top.xml").loadFileAsString(), top);
 }

@@ -2,6 +2,8 @@
 // refusals for factory content.
 #include "unit/browser/OverlayRig.h"
 
+#include "generator/presets/LibraryFileOps.h"
+
 #include <cstdlib>
 
 using namespace overlay_test;
@@ -388,4 +390,87 @@ TEST (BrowserOverlayActions, FactoryContentIsRefusedHereAndByTheDataSource)
     EXPECT_FALSE (spy.deleteEntry (harmonic, "[Factory] Harmonic"));
     EXPECT_FALSE (spy.setEntryInfo (harmonic, "[Factory] Harmonic", "me", "mine"));
     EXPECT_TRUE (factoryFile.existsAsFile());
+}
+
+// SAVE AS onto an existing user file asks first, as DELETE does; factory files are never replaced.
+TEST (BrowserOverlayActions, SaveAsOntoAnExistingNameAsksFirst)
+{
+    struct Case
+    {
+        const char* label;
+        bool mappings;
+        const char* folder;
+        const char* name;
+    };
+    for (const auto& c : { Case { "preset", false, "Drums", "Groove" }, Case { "kit mapping", true, "My Kits", "Studio" } })
+    {
+        SCOPED_TRACE (c.label);
+        OverlayRig r;
+        auto& o = r.overlay;
+        FileMenuDataSource& source = c.mappings ? (FileMenuDataSource&) *r.library.mappings : *r.library.presets;
+        const auto root = c.mappings ? BrowserLibraryFixture::userMappings() : BrowserLibraryFixture::userPresets();
+        const auto existing = root.getChildFile (juce::String (c.folder) + "/" + c.name + ".xml");
+        ASSERT_TRUE (source.setEntryInfo (c.name, c.folder, "Owner", "the one to keep"));
+        const auto before = existing.loadFileAsString();
+        c.mappings ? r.openMappings() : r.openPresets();
+
+        const auto askFor = [&] (const juce::String& name) {
+            // The folder picked by a click (a click on it open closes it).
+            for (int i = 0; i < 2 && ! (o.folderPicked && o.columnFolder[0] == c.folder); ++i)
+                r.click (0, c.folder);
+            r.press (o.saveAsButton);
+            EXPECT_EQ (o.editFolder, c.folder);
+            r.type (name);
+            OverlayRig::pump();
+            r.key (juce::KeyPress::returnKey);
+        };
+
+        askFor (c.name);
+        EXPECT_EQ (existing.loadFileAsString(), before) << "untouched after the first press";
+        EXPECT_EQ (o.buttonLabel (o.saveAsButton), "YOU SURE?");
+        ASSERT_NE (o.nameEditor, nullptr) << "the name stays for the second press";
+        o.saveAsButton.setState (juce::Button::buttonNormal);
+        const auto image = kovo_editor_test::renderWith (o, r.lookAndFeel);
+        EXPECT_GT (kovo_editor_test::countNear (image.getClippedImage (o.saveAsButton.getBounds()), kovo_editor_test::Ink::accent), 20);
+
+        // Another name asks anew; a click elsewhere drops the question with the editor.
+        r.replaceName ("Other");
+        OverlayRig::pump();
+        EXPECT_EQ (o.buttonLabel (o.saveAsButton), "SAVE AS");
+        r.replaceName (c.name);
+        OverlayRig::pump();
+        r.key (juce::KeyPress::returnKey);
+        EXPECT_EQ (existing.loadFileAsString(), before) << "a changed name is a first press again";
+        r.click (0, c.folder);
+        EXPECT_EQ (o.nameEditor, nullptr);
+        EXPECT_EQ (o.buttonLabel (o.saveAsButton), "SAVE AS");
+
+        // The second Return replaces the file with the user's copy.
+        askFor (c.name);
+        r.key (juce::KeyPress::returnKey);
+        EXPECT_EQ (o.nameEditor, nullptr);
+        EXPECT_EQ (LibraryFileOps::readInfo (existing).author, "User");
+        EXPECT_EQ (o.buttonLabel (o.saveAsButton), "SAVE AS");
+
+        // So does the armed button itself.
+        ASSERT_TRUE (source.setEntryInfo (c.name, c.folder, "Owner", "again"));
+        askFor (c.name);
+        EXPECT_EQ (LibraryFileOps::readInfo (existing).author, "Owner");
+        r.press (o.saveAsButton);
+        EXPECT_EQ (o.nameEditor, nullptr);
+        EXPECT_EQ (LibraryFileOps::readInfo (existing).author, "User");
+    }
+
+    // A factory name is refused however often it is confirmed; nothing shadows the factory file.
+    OverlayRig r;
+    auto& o = r.overlay;
+    SpyDataSource spy (*r.library.presets);
+    o.open (spy);
+    r.press (o.saveAsButton);
+    r.type ("[Factory] Init");
+    r.key (juce::KeyPress::returnKey);
+    r.key (juce::KeyPress::returnKey);
+    EXPECT_NE (o.nameEditor, nullptr);
+    EXPECT_FALSE (spy.calls.joinIntoString (",").contains ("saveAs")) << spy.calls.joinIntoString (",");
+    EXPECT_FALSE (user ("[Factory] Init.xml").exists());
 }

@@ -307,3 +307,67 @@ TEST (BrowserOverlayNavigation, KitMappingsThreeLevelsDeep)
     r.press (o.openButton);
     EXPECT_EQ (r.library.processor->mappingManager->getCurrentMappingName(), "SR-16");
 }
+
+// "(No favorites)" only says so: no click selects it and no action takes it for a file.
+TEST (BrowserOverlayNavigation, TheEmptyFavouritesRowIsNoEntry)
+{
+    OverlayRig r;
+    auto& o = r.overlay;
+    SpyDataSource spy (*r.library.presets);
+    const auto file = spy.getFavorites().getFilePath();
+    ASSERT_TRUE (juce::File (file).replaceWithText (R"({"version": 1, "favorites": []})"));
+    spy.getFavorites().load();
+    o.open (spy);
+    r.press (o.favoritesToggle);
+    ASSERT_EQ (r.rows (0), juce::StringArray ({ "(No favorites)" }));
+
+    r.click (0, "(No favorites)");
+    EXPECT_EQ (o.selectedName, "");
+    EXPECT_EQ (r.column (0).selectedFileName, "");
+    EXPECT_FALSE (o.infoVisible);
+    for (auto* button : { &o.openButton, &o.favoriteButton, &o.renameButton, &o.deleteButton })
+        EXPECT_FALSE (button->isEnabled()) << button->getTitle();
+
+    // Even reached directly, the actions find nothing to act on.
+    o.openSelected();
+    o.favoriteClicked();
+    o.renameClicked();
+    o.deleteClicked();
+    o.deleteClicked();
+    r.doubleClick (0, "(No favorites)");
+    EXPECT_EQ (o.nameEditor, nullptr);
+    EXPECT_TRUE (spy.calls.isEmpty()) << spy.calls.joinIntoString (", ");
+    EXPECT_TRUE (r.storedFavourites (file).empty());
+    EXPECT_TRUE (o.isVisible());
+}
+
+// Opening drops a favourite only when its folder was listed and its file is known gone.
+TEST (BrowserOverlayNavigation, FavouritesOfFoldersThatCannotBeListedStay)
+{
+    OverlayRig r;
+    auto& store = r.library.presets->getFavorites();
+    const auto harmonic = "[Factory] Harmonic/" + r.library.firstFactoryHarmonic();
+    const auto file = juce::File (store.getFilePath());
+    const auto writeKeys = [&] (const juce::StringArray& keys) {
+        ASSERT_TRUE (file.replaceWithText (R"({"version": 1, "favorites": [")" + keys.joinIntoString (R"(", ")") + R"("]})"));
+        store.load();
+    };
+    using Keys = std::set<juce::String>;
+
+    writeKeys ({ "Top", "Drums/Groove", "Drums/Gone", "Away/Kit", "Away/Deeper/Kit", "Vanished", harmonic, "[Factory] Harmonic/No Such" });
+    r.openPresets();
+    EXPECT_EQ (r.storedFavourites (file.getFullPathName()), (Keys { "Top", "Drums/Groove", "Away/Kit", "Away/Deeper/Kit", harmonic }));
+
+    // The whole user folder away, as on a drive not mounted: every user favourite stays.
+    const auto users = BrowserLibraryFixture::userPresets();
+    const auto away = users.getSiblingFile ("User (unmounted)");
+    writeKeys ({ "Top", "Drums/Groove", "Drums/Live/Groove", harmonic, "[Factory] Harmonic/No Such" });
+    r.overlay.close();
+    ASSERT_TRUE (users.moveFileTo (away));
+    r.openPresets();
+    EXPECT_EQ (r.storedFavourites (file.getFullPathName()), (Keys { "Top", "Drums/Groove", "Drums/Live/Groove", harmonic }));
+    r.overlay.close();
+    ASSERT_TRUE (away.moveFileTo (users));
+    r.openPresets();
+    EXPECT_EQ (r.storedFavourites (file.getFullPathName()), (Keys { "Top", "Drums/Groove", "Drums/Live/Groove", harmonic }));
+}

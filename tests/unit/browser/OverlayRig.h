@@ -25,6 +25,7 @@ public:
     juce::String getTitle() const override { return inner.getTitle(); }
     juce::String getRootPath() const override { return inner.getRootPath(); }
     std::vector<FileMenuEntry> getEntries (const juce::String& f) override { return inner.getEntries (f); }
+    bool isFolderListed (const juce::String& f) const override { return inner.isFolderListed (f); }
     juce::String getCurrentName() const override { return inner.getCurrentName(); }
     juce::String getCurrentFolder() const override { return inner.getCurrentFolder(); }
     bool isModified() const override { return inner.isModified(); }
