@@ -331,7 +331,9 @@ void UnifiedBrowserOverlay::open (FileMenuDataSource& source)
     randomizeButton.setVisible (source.canRandomize());
     source.refresh();
 
+    // Another editor may have changed the favourites since this one last read them.
     auto& store = source.getFavorites();
+    store.load();
     for (auto& column : columns)
         column.favorites = &store;
     // A key is dead only when its folder was listed and holds no file of its name: a folder that
@@ -502,8 +504,10 @@ void UnifiedBrowserOverlay::showFavoritesColumn()
 
     clearPicks();
 
+    auto& store = dataSource->getFavorites();
+    store.load();
     std::vector<FileMenuEntry> rows;
-    for (const auto& key : dataSource->getFavorites().getSortedFavorites())
+    for (const auto& key : store.getSortedFavorites())
     {
         auto name = FileMenuDataSource::nameOfKey (key);
         if (name.isEmpty())

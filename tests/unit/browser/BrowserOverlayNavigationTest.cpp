@@ -371,3 +371,44 @@ TEST (BrowserOverlayNavigation, FavouritesOfFoldersThatCannotBeListedStay)
     r.openPresets();
     EXPECT_EQ (r.storedFavourites (file.getFullPathName()), (Keys { "Top", "Drums/Groove", "Drums/Live/Groove", harmonic }));
 }
+
+// Two generators' editors over one library: a favourite set in one survives the other's next save,
+// and each sees the other's the next time it reads.
+TEST (BrowserOverlayNavigation, TwoEditorsKeepEachOthersFavourites)
+{
+    OverlayRig a;
+    OverlayRig b (1210, 840, false);
+    const auto file = a.library.presets->getFavorites().getFilePath();
+    ASSERT_EQ (b.library.presets->getFavorites().getFilePath(), file);
+    const auto harmonic = "[Factory] Harmonic/" + a.library.firstFactoryHarmonic();
+    using Keys = std::set<juce::String>;
+    a.openPresets();
+    b.openPresets();
+
+    a.click (0, "Top");
+    a.press (a.overlay.favoriteButton);
+    b.click (0, "Drums");
+    b.click (1, "Fill");
+    b.press (b.overlay.favoriteButton);
+    EXPECT_EQ (a.storedFavourites (file), (Keys { "Top", "Drums/Fill", "Drums/Groove", "Drums/Live/Groove", harmonic }));
+
+    // A takes one away; B, which still shows it, takes away another: both stay away.
+    a.click (0, "Drums");
+    a.click (1, "Groove");
+    a.press (a.overlay.favoriteButton);
+    EXPECT_EQ (b.library.presets->getFavorites().favorites.count ("Drums/Groove"), 1u) << "B has not read since";
+    b.click (1, "Live");
+    b.click (2, "Groove");
+    b.press (b.overlay.favoriteButton);
+    EXPECT_EQ (a.storedFavourites (file), (Keys { "Top", "Drums/Fill", harmonic }));
+
+    // Each editor's favourites view reads the file.
+    a.press (a.overlay.favoritesToggle);
+    EXPECT_EQ (a.rows (0).size(), 3);
+    EXPECT_TRUE (a.rows (0).contains ("Fill"));
+    b.overlay.close();
+    b.openPresets();
+    b.press (b.overlay.favoritesToggle);
+    EXPECT_EQ (b.rows (0).size(), 3);
+    EXPECT_TRUE (b.rows (0).contains ("Top"));
+}
