@@ -2,6 +2,7 @@
 
 #include "core/bindings/filesystem/BoundedXmlReader.h"
 #include "core/bindings/filesystem/DocumentLimits.h"
+#include "core/bindings/filesystem/FileLock.h"
 #include "core/bindings/filesystem/SafeFileWriter.h"
 
 namespace
@@ -24,14 +25,13 @@ SettingsFile::~SettingsFile()
     saveIfNeeded();
 }
 
-void SettingsFile::load()
+juce::StringPairArray SettingsFile::readValues() const
 {
+    juce::StringPairArray values (false);
     const auto doc = fs::BoundedXmlReader::read (file, fs::DocumentLimits::settingsBytes);
     if (doc == nullptr || ! doc->hasTagName (fileTag))
-        return;
+        return values;
 
-    // Filled without announcing each key, so loading marks nothing to be saved.
-    auto& values = getAllProperties();
     for (auto* e : doc->getChildWithTagNameIterator (valueTag))
     {
         const auto name = e->getStringAttribute (nameAttribute);
@@ -42,6 +42,14 @@ void SettingsFile::load()
                               ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
                               : e->getStringAttribute (valueAttribute));
     }
+    return values;
+}
+
+void SettingsFile::load()
+{
+    // Filled without announcing each key, so loading marks nothing to be saved.
+    synced = readValues();
+    getAllProperties().addArray (synced);
 }
 
 bool SettingsFile::save()
@@ -49,23 +57,47 @@ bool SettingsFile::save()
     const juce::ScopedLock sl (getLock());
     stopTimer();
 
+    // Another process may make the folder at the same moment: what counts is that it is there.
+    const auto folder = file.getParentDirectory();
+    if (file != juce::File() && ! folder.isDirectory())
+        folder.createDirectory();
+    if (file == juce::File() || ! folder.isDirectory())
+        return false;
+
+    // The file as it is now, with only this instance's own changes since it last read or wrote it:
+    // what other instances wrote meanwhile stays. No other save comes between the read and the write.
+    const fs::FileLock lock (file);
+    const auto onDisk = readValues();
+    auto merged = onDisk;
+    const auto& mine = getAllProperties();
+    for (const auto& key : mine.getAllKeys())
+        if (! synced.containsKey (key) || synced[key] != mine[key])
+            merged.set (key, mine[key]);
+    for (const auto& key : synced.getAllKeys())
+        if (! mine.containsKey (key))
+            merged.remove (juce::StringRef (key));
+
     juce::XmlElement doc (fileTag);
-    const auto& values = getAllProperties();
-    for (int i = 0; i < values.size(); ++i)
+    for (int i = 0; i < merged.size(); ++i)
     {
         auto* e = doc.createNewChildElement (valueTag);
-        e->setAttribute (nameAttribute, values.getAllKeys()[i]);
-        if (auto child = fs::BoundedXmlReader::parse (values.getAllValues()[i], fs::DocumentLimits::settingsBytes))
+        e->setAttribute (nameAttribute, merged.getAllKeys()[i]);
+        if (auto child = fs::BoundedXmlReader::parse (merged.getAllValues()[i], fs::DocumentLimits::settingsBytes))
             e->addChildElement (child.release());
         else
-            e->setAttribute (valueAttribute, values.getAllValues()[i]);
+            e->setAttribute (valueAttribute, merged.getAllValues()[i]);
     }
+    const auto written = lock.isLocked() && fs::SafeFileWriter::replaceWithXml (file, doc);
 
-    const auto folder = file.getParentDirectory();
-    if (file == juce::File() || (! folder.isDirectory() && ! folder.createDirectory()))
+    // Either way the others' values show now; on failure this instance's changes stay pending.
+    getAllProperties().clear();
+    getAllProperties().addArray (merged);
+    if (! written)
+    {
+        synced = onDisk;
         return false;
-    if (! fs::SafeFileWriter::replaceWithXml (file, doc))
-        return false;
+    }
+    synced = merged;
     needsWriting = false;
     return true;
 }

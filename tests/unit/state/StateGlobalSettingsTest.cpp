@@ -1,5 +1,6 @@
 #include "generator/presets/PresetManager.h"
 #include "generator/processor/GlobalSettings.h"
+#include "support/ForkedChild.h"
 #include "unit/processor/ProcessorTestHost.h"
 
 #include <gtest/gtest.h>
@@ -232,4 +233,76 @@ TEST (StateGlobalSettings, StartupPresetChoice)
         auto p = makeProcessor (standalone);
         EXPECT_EQ (p->presetManager->currentName, c.expected);
     }
+}
+
+// Two generators in one project share the settings file: each save writes only that instance's own
+// change into what the file holds then, and the next instance to read sees both.
+TEST (StateGlobalSettings, TwoInstancesKeepEachOthersChanges)
+{
+    settingsFile().deleteFile();
+    writeSettings ({ { "theme_name", "Light" }, { "pad_vel_fixed", "100" } });
+    auto a = makeProcessor (vst3);
+    auto b = makeProcessor (standalone);
+
+    a->getGlobalSettings().write ("load_arp_enabled", false);
+    b->getGlobalSettings().write ("popup_on_click_close", true);
+    EXPECT_EQ (onDisk ("load_arp_enabled"), "0") << "B's stale copy did not undo A's change";
+    EXPECT_EQ (onDisk ("popup_on_click_close"), "1");
+    EXPECT_EQ (onDisk ("theme_name"), "Light");
+
+    // A value set back in one instance stays so when the other, which never saw it change, writes.
+    a->getGlobalSettings().write ("load_arp_enabled", true);
+    b->setPadVelocityFixed (64);
+    EXPECT_EQ (onDisk ("load_arp_enabled"), "1");
+    EXPECT_EQ (onDisk ("pad_vel_fixed"), "64");
+
+    // A key removed in one instance goes from the file and stays gone.
+    auto* fileOfA = a->getGlobalSettings().getUserSettings();
+    ASSERT_NE (fileOfA, nullptr);
+    fileOfA->removeValue ("theme_name");
+    ASSERT_TRUE (fileOfA->saveIfNeeded());
+    b->getGlobalSettings().write ("pad_routing", 1);
+    EXPECT_EQ (onDisk ("theme_name"), "");
+    EXPECT_EQ (onDisk ("pad_routing"), "1");
+
+    auto c = makeProcessor (standalone);
+    EXPECT_EQ (c->loadArpEnabled.load(), 1);
+    EXPECT_EQ (c->popupOnClickClose.load(), 1);
+    EXPECT_EQ (c->padVelocityFixed.load(), 64);
+    EXPECT_EQ (c->themeName, "Dark");
+    EXPECT_EQ (c->padRouting.load(), 1);
+}
+
+// Two processes writing the settings at once: the file's lock keeps each read-change-write whole.
+TEST (StateGlobalSettings, TwoProcessesWritingAtOnceLoseNothing)
+{
+    settingsFile().deleteFile();
+    constexpr int writesEach = 100;
+    ForkedChild::Signal go;
+    const auto writer = [&] (const juce::String& prefix) {
+        // Saving at each change, so the child starts no timer: a forked copy has no timer thread.
+        return [&, prefix] {
+            SettingsFile settings (settingsFile(), 0);
+            if (! go.wait())
+                return false;
+            for (int i = 0; i < writesEach; ++i)
+            {
+                settings.setValue (prefix + juce::String (i), i);
+                if (settings.needsToBeSaved())
+                    return false;
+            }
+            return true;
+        };
+    };
+    ForkedChild first (writer ("first_")), second (writer ("second_"));
+    go.raise();
+    go.raise();
+    EXPECT_TRUE (first.succeeded());
+    EXPECT_TRUE (second.succeeded());
+
+    const auto xml = juce::parseXML (settingsFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 2 * writesEach);
+    EXPECT_EQ (onDisk ("first_99"), "99");
+    EXPECT_EQ (onDisk ("second_0"), "0");
 }
