@@ -1,4 +1,5 @@
 #include "support/SceneHostProcess.h"
+#include "support/ScreenCapture.h"
 #include "support/Xdotool.h"
 
 #include <algorithm>
@@ -154,6 +155,40 @@ juce::String SceneHostProcess::command (const juce::String& text, int timeoutMs)
     return reply.fromFirstOccurrenceOf ("reply ", false, false);
 }
 
+juce::String SceneHostProcess::commandUntil (const juce::String& text, const std::function<bool (const juce::String&)>& done,
+                                            int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    for (;;)
+    {
+        const auto reply = command (text);
+        if (done (reply) || std::chrono::steady_clock::now() >= deadline || ! isRunning())
+            return reply;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+}
+
+juce::String SceneHostProcess::commandUntil (const juce::String& text, const juce::String& expected, int timeoutMs)
+{
+    return commandUntil (text, [&expected] (const juce::String& reply) { return reply == expected; }, timeoutMs);
+}
+
+bool SceneHostProcess::waitForState (const juce::String& text, int timeoutMs, juce::String* last)
+{
+    const auto state = commandUntil ("state", [&text] (const juce::String& reply) { return reply.contains (text); }, timeoutMs);
+    if (last != nullptr)
+        *last = state;
+    return state.contains (text);
+}
+
+int SceneHostProcess::nextPick (int timeoutMs)
+{
+    juce::String line;
+    if (! waitForLine ("pick ", timeoutMs, &line))
+        return -99;
+    return line.fromFirstOccurrenceOf ("pick ", false, false).getIntValue();
+}
+
 bool SceneHostProcess::xdotool (const juce::StringArray& args)
 {
     return ::xdotool (args, 10000);
@@ -221,17 +256,13 @@ juce::Image SceneHostProcess::screenshot (const juce::String& fileName, int widt
 {
     width = width > 0 ? width : sceneWidth;
     height = height > 0 ? height : sceneHeight;
-    const auto folder = juce::File (TESSARIN_ARTEFACT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (fileName);
-    file.deleteFile();
-    juce::ChildProcess shot;
-    if (! shot.start (juce::StringArray { "import", "-window", "root", "-crop",
-                                          juce::String (width) + "x" + juce::String (height) + "+0+0", "+repage",
-                                          file.getFullPathName() }))
-        return {};
-    shot.waitForProcessToFinish (20000);
-    return juce::ImageFileFormat::loadFrom (file);
+    return captureScreen ({ 0, 0, width, height }, fileName);
+}
+
+juce::Image SceneHostProcess::screenshotWhen (const juce::String& fileName, const std::function<bool (const juce::Image&)>& shows,
+                                              int timeoutMs)
+{
+    return captureWhen ({ 0, 0, sceneWidth, sceneHeight }, shows, fileName, timeoutMs);
 }
 
 bool SceneHostProcess::isRunning() const

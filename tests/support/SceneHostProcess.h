@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -36,6 +37,18 @@ public:
     // Sends one command line to the scene and returns its reply (empty after the timeout).
     juce::String command (const juce::String& text, int timeoutMs = 5000);
 
+    // Real input reaches the scene a little after it is sent: these ask again until the scene
+    // reports what the test waits for, or the time (which only bounds a failure) is up.
+    // The last reply to the command.
+    juce::String commandUntil (const juce::String& text, const std::function<bool (const juce::String&)>& done,
+                               int timeoutMs = 5000);
+    // The last reply, once it equals the expected text.
+    juce::String commandUntil (const juce::String& text, const juce::String& expected, int timeoutMs = 5000);
+    // The reply to "state" contains the text; the last reply in *last when given.
+    bool waitForState (const juce::String& text, int timeoutMs = 5000, juce::String* last = nullptr);
+    // The value of the next "pick <value>" line; -99 when none came.
+    int nextPick (int timeoutMs = 3000);
+
     void moveTo (int x, int y);
     void click (int x, int y, int button = 1);
     void doubleClick (int x, int y);
@@ -52,6 +65,10 @@ public:
     // Grabs the window's area of the screen (the scene's size unless given), saves it under the
     // artefact folder and returns it.
     juce::Image screenshot (const juce::String& fileName, int width = 0, int height = 0);
+    // Grabs until the shot passes the check (what the scene paints follows its state) or the time is
+    // up; saves and returns the last one.
+    juce::Image screenshotWhen (const juce::String& fileName, const std::function<bool (const juce::Image&)>& shows,
+                                int timeoutMs = 10000);
 
     int width() const { return sceneWidth; }
     int height() const { return sceneHeight; }

@@ -3,6 +3,7 @@
 // mappings in both built-in themes.
 #include "foundation/ColorScheme.h"
 #include "support/SceneHostProcess.h"
+#include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@ namespace
 template <typename Check>
 juce::String waitFor (SceneHostProcess& host, const juce::String& command, Check check, int timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    auto reply = host.command (command);
-    while (! check (reply) && juce::Time::getMillisecondCounter() < end)
-    {
-        juce::Thread::sleep (40);
-        reply = host.command (command);
-    }
-    return reply;
+    return host.commandUntil (command, check, timeoutMs);
 }
 
 juce::StringArray state (SceneHostProcess& host) { return juce::StringArray::fromTokens (host.command ("state"), "|", ""); }
@@ -88,18 +82,14 @@ void walkTo (SceneHostProcess& host, const juce::String& first, const juce::Stri
     waitFor (host, "state", field (folder1, first + "/" + second));
     clickRow (host, 2, file);
     EXPECT_TRUE (field (selected, file) (waitFor (host, "state", field (selected, file))));
-    juce::Thread::sleep (200);
 }
 
-bool nearColour (juce::Colour a, juce::Colour b) { return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) < 30; }
+bool nearColour (juce::Colour a, juce::Colour b) { return isNear (a, b, 15); }
 
-int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour c)
+// A press outside the browser closes it only once its opening guard has passed; the scene reports it.
+void waitForTheOutsideGuard (SceneHostProcess& host)
 {
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += nearColour (image.getPixelAt (x, y), c) ? 1 : 0;
-    return n;
+    EXPECT_EQ (host.commandUntil ("guarded", "0"), "0");
 }
 } // namespace
 
@@ -146,7 +136,7 @@ TEST (BrowserWindow, MouseAndKeysAcrossTheThreeColumns)
     EXPECT_EQ (state (host)[selected], "Renamed");
     clickRow (host, 1, "Renamed");
     EXPECT_TRUE (field (selected, "") (waitFor (host, "state", field (selected, ""))));
-    juce::Thread::sleep (600);
+    juce::Thread::sleep (juce::MouseEvent::getDoubleClickTimeout() + 200); // the musician's slow second click
     clickRow (host, 1, "Renamed");
     EXPECT_TRUE (field (selected, "Renamed") (waitFor (host, "state", field (selected, "Renamed"))));
     clickButton (host, "DELETE");
@@ -171,7 +161,7 @@ TEST (BrowserWindow, MouseAndKeysAcrossTheThreeColumns)
     host.key ("Escape");
     ASSERT_TRUE (host.waitForLine ("closed", 3000));
     host.command ("open presets");
-    juce::Thread::sleep (150);
+    waitForTheOutsideGuard (host);
     host.click (10, 10);
     ASSERT_TRUE (host.waitForLine ("closed", 3000));
 
@@ -195,21 +185,34 @@ TEST (BrowserWindow, ScreenshotsOfPresetsAndKitMappingsInBothThemes)
         ASSERT_TRUE (host.start ("browser", { { "theme", theme } })) << host.lastError();
 
         walkTo (host, "Drums", "Live", "Groove");
-        const auto presets = host.screenshot ("browser-presets-" + theme.toLowerCase() + ".png");
+        const auto live = rowOf (host, 1, "Live");
+        const auto toggles = centreOf (host, "LOAD HARMONIC");
+        const juce::Rectangle<int> toggleArea (toggles.x - 60, toggles.y - 10, 120, 20);
+        const auto presetsShown = [&] (const juce::Image& i)
+        {
+            return nearColour (i.getPixelAt (600, 600), scheme.colour (ColorScheme::Background))
+                   && countNear (i, { 12, 40, 160, 64 }, scheme.colour (ColorScheme::Accent), 15) > 50
+                   && nearColour (i.getPixelAt (live.x - 56, live.y), scheme.colour (ColorScheme::Fill))
+                   && countNear (i, toggleArea, scheme.colour (ColorScheme::TextPrimary), 15) > 10;
+        };
+        const auto presets = host.screenshotWhen ("browser-presets-" + theme.toLowerCase() + ".png", presetsShown);
         ASSERT_TRUE (presets.isValid());
         EXPECT_TRUE (nearColour (presets.getPixelAt (600, 600), scheme.colour (ColorScheme::Background)));
-        EXPECT_GT (countNear (presets, { 12, 40, 160, 64 }, scheme.colour (ColorScheme::Accent)), 50) << "the title";
-        const auto live = rowOf (host, 1, "Live");
+        EXPECT_GT (countNear (presets, { 12, 40, 160, 64 }, scheme.colour (ColorScheme::Accent), 15), 50) << "the title";
         EXPECT_TRUE (nearColour (presets.getPixelAt (live.x - 56, live.y), scheme.colour (ColorScheme::Fill))) << "the open folder";
-        const auto toggles = centreOf (host, "LOAD HARMONIC");
-        EXPECT_GT (countNear (presets, { toggles.x - 60, toggles.y - 10, 120, 20 }, scheme.colour (ColorScheme::TextPrimary)), 10);
+        EXPECT_GT (countNear (presets, toggleArea, scheme.colour (ColorScheme::TextPrimary), 15), 10);
 
         host.command ("open mappings");
         walkTo (host, "[Factory] Hardware", "Alesis", "SR-16");
-        const auto mappings = host.screenshot ("browser-kit-mappings-" + theme.toLowerCase() + ".png");
+        const auto mappingsShown = [&] (const juce::Image& i)
+        {
+            return countNear (i, { 12, 40, 200, 64 }, scheme.colour (ColorScheme::Accent), 15) > 50
+                   && countNear (i, toggleArea, scheme.colour (ColorScheme::TextPrimary), 15) == 0;
+        };
+        const auto mappings = host.screenshotWhen ("browser-kit-mappings-" + theme.toLowerCase() + ".png", mappingsShown);
         ASSERT_TRUE (mappings.isValid());
-        EXPECT_GT (countNear (mappings, { 12, 40, 200, 64 }, scheme.colour (ColorScheme::Accent)), 50);
-        EXPECT_EQ (countNear (mappings, { toggles.x - 60, toggles.y - 10, 120, 20 }, scheme.colour (ColorScheme::TextPrimary)), 0)
+        EXPECT_GT (countNear (mappings, { 12, 40, 200, 64 }, scheme.colour (ColorScheme::Accent), 15), 50);
+        EXPECT_EQ (countNear (mappings, toggleArea, scheme.colour (ColorScheme::TextPrimary), 15), 0)
             << "no load switches for kit mappings";
         host.stop();
     }

@@ -8,46 +8,45 @@
 
 namespace
 {
+// A cell the opening does not select, and the code its press reports: the pickers' tables with the
+// values the stage opens them at (STEPS 2..32 from 4, clock OFF, shape 4, lock 8N, length 16N,
+// octave range OFF, output channel 2, port channel 1).
 struct PickerCase
 {
     const char* name;
-    int cellIndex; // a cell the opening does not select
+    int cellIndex;
+    int picks;
 };
 
 const PickerCase pickers[] = {
-    { "pattern", 6 }, { "clock", 2 }, { "shape", 6 }, { "lock", 6 }, { "length", 7 }, { "octave", 11 }, { "output", 5 },
-    { "output-ports", 5 },
+    { "pattern", 6, 8 },      // number cells 2, 3, ... : the seventh is 8
+    { "clock", 2, 9 },        // OFF, /1.5, /2 (ratio index 9)
+    { "shape", 6, 5 },        // CHORD 0, 1, 50; CLASSIC 2, 8, 4, 5
+    { "lock", 6, 6 },         // PULSE, then 64N..: 2N is base 5, straight: 1 + 5
+    { "length", 7, 7 },       // 128N..: 1B is base 7, straight
+    { "octave", 11, 3 },      // nine transpose cells, then range OFF, 2, 3
+    { "output", 5, 5 },       // OFF, 1, 2, 3, 4, 5: choice 5
+    { "output-ports", 5, 5 }, // channels 1..6: choice 5
 };
 
 struct CellAt
 {
-    int x = 0, y = 0, expected = 0;
+    int x = 0, y = 0;
     bool shown = false;
 };
 
 CellAt cellAt (SceneHostProcess& host, int index)
 {
     const auto words = juce::StringArray::fromTokens (host.command ("cell " + juce::String (index)), " ", "");
-    CellAt c;
-    if (words.size() < 4)
-        return c;
-    c = { words[0].getIntValue(), words[1].getIntValue(), words[2].getIntValue(), words[3] == "shown" };
-    return c;
+    if (words.size() < 3)
+        return {};
+    return { words[0].getIntValue(), words[1].getIntValue(), words[2] == "shown" };
 }
 
 juce::Point<int> columnCell (SceneHostProcess& host, int row)
 {
     const auto words = juce::StringArray::fromTokens (host.command ("column " + juce::String (row)), " ", "");
     return { words[0].getIntValue(), words[1].getIntValue() };
-}
-
-// Waits for the next "pick" line and returns its value; -99 when none came.
-int nextPick (SceneHostProcess& host, int timeoutMs = 3000)
-{
-    juce::String line;
-    if (! host.waitForLine ("pick ", timeoutMs, &line))
-        return -99;
-    return line.fromFirstOccurrenceOf ("pick ", false, false).getIntValue();
 }
 
 int countLines (const SceneHostProcess& host, const juce::String& line)
@@ -58,9 +57,9 @@ int countLines (const SceneHostProcess& host, const juce::String& line)
     return n;
 }
 
-void pauseMs (int ms)
+juce::uint32 opaque (juce::Colour c)
 {
-    juce::Thread::sleep (ms);
+    return c.getARGB() | 0xff000000u;
 }
 } // namespace
 
@@ -72,53 +71,58 @@ TEST (PickerWindow, MouseAndKeysDriveEveryPicker)
     {
         SCOPED_TRACE (p.name);
         ASSERT_EQ (host.command (juce::String ("use ") + p.name), "ok");
-        const int closesBefore = countLines (host, "pick -1");
 
         // Open from the column, pick with the mouse, close with a press outside.
         const auto anchor = columnCell (host, 2);
         host.click (anchor.x, anchor.y);
-        pauseMs (150);
-        ASSERT_TRUE (host.command ("state").startsWith ("visible")) << "a press on the cell opens its picker";
+        ASSERT_TRUE (host.waitForState ("visible")) << "a press on the cell opens its picker";
         const auto cell = cellAt (host, p.cellIndex);
         ASSERT_TRUE (cell.shown);
         host.click (cell.x, cell.y);
-        EXPECT_EQ (nextPick (host), cell.expected);
+        EXPECT_EQ (host.nextPick(), p.picks);
         EXPECT_TRUE (host.waitForLine ("clicked", 3000));
         host.click (5, 440);
-        EXPECT_EQ (nextPick (host), -1) << "outside press";
+        EXPECT_EQ (host.nextPick(), -1) << "outside press";
         EXPECT_EQ (host.command ("state"), "hidden");
 
         // Escape.
         host.click (anchor.x, anchor.y);
-        pauseMs (150);
+        ASSERT_TRUE (host.waitForState ("visible"));
         host.key ("Escape");
-        EXPECT_EQ (nextPick (host), -1) << "Escape";
+        EXPECT_EQ (host.nextPick(), -1) << "Escape";
 
         // A press on another cell of the column moves the picker there; a press on that anchor closes it.
         host.click (anchor.x, anchor.y);
-        pauseMs (150);
+        ASSERT_TRUE (host.waitForState ("visible"));
         const auto other = columnCell (host, 4);
         host.click (other.x, other.y);
-        pauseMs (150);
-        EXPECT_TRUE (host.command ("state").startsWith ("visible modal"));
+        EXPECT_TRUE (host.waitForState ("visible modal " + juce::String (other.x) + " " + juce::String (other.y)));
         host.click (other.x, other.y);
-        EXPECT_EQ (nextPick (host), -1) << "second press on the anchor";
+        EXPECT_EQ (host.nextPick(), -1) << "second press on the anchor";
 
         // Hold a cell: it mirrors, and its release does not count as a click.
         host.click (anchor.x, anchor.y);
-        pauseMs (150);
+        ASSERT_TRUE (host.waitForState ("visible"));
         const auto held = cellAt (host, p.cellIndex + 1);
         ASSERT_TRUE (held.shown);
         host.press (held.x, held.y);
-        pauseMs (1800);
+        const bool mirrored = host.waitForLine ("mirror", 5000);
         host.release (held.x, held.y);
-        EXPECT_TRUE (host.waitForLine ("mirror", 3000));
+        EXPECT_TRUE (mirrored);
         host.key ("Escape");
-        EXPECT_EQ (nextPick (host), -1);
-
-        pauseMs (100);
-        EXPECT_EQ (countLines (host, "pick -1") - closesBefore, 4) << "one report per close";
+        EXPECT_EQ (host.nextPick(), -1);
+        EXPECT_TRUE (host.waitForState ("hidden"));
     }
+
+    // One report per close: four per picker, and one more for a last close after them all, so that a
+    // late second report of the last picker would have arrived by then.
+    ASSERT_EQ (host.command ("use pattern"), "ok");
+    const auto anchor = columnCell (host, 0);
+    host.click (anchor.x, anchor.y);
+    ASSERT_TRUE (host.waitForState ("visible"));
+    host.key ("Escape");
+    EXPECT_EQ (host.nextPick(), -1);
+    EXPECT_EQ (countLines (host, "pick -1"), 4 * (int) std::size (pickers) + 1);
     host.stop();
 }
 
@@ -132,11 +136,11 @@ TEST (PickerWindow, ClickCloseSettingClosesAfterThePick)
         ASSERT_EQ (host.command (juce::String ("use ") + name), "ok");
         const auto anchor = columnCell (host, 1);
         host.click (anchor.x, anchor.y);
-        pauseMs (150);
+        ASSERT_TRUE (host.waitForState ("visible"));
         const auto cell = cellAt (host, 5);
         host.click (cell.x, cell.y);
-        EXPECT_EQ (nextPick (host), cell.expected);
-        EXPECT_EQ (nextPick (host), -1) << "closed 150 ms after the click";
+        EXPECT_EQ (host.nextPick(), juce::String (name) == "pattern" ? 7 : 5) << "STEPS 7, or lock 4N (base 4, straight)";
+        EXPECT_EQ (host.nextPick(), -1) << "closed 150 ms after the click";
         EXPECT_EQ (host.command ("state"), "hidden");
     }
     host.stop();
@@ -147,6 +151,7 @@ TEST (PickerWindow, ScreenshotsInBothThemes)
     for (const char* theme : { "Dark", "Light" })
     {
         const auto scheme = juce::String (theme) == "Light" ? ColorScheme::builtInLight() : ColorScheme::builtInDark();
+        const auto background = opaque (scheme.colour (ColorScheme::Background));
         const auto suffix = juce::String (theme).toLowerCase();
         SceneHostProcess host;
         ASSERT_TRUE (host.start ("pickers", { { "theme", theme } })) << host.lastError();
@@ -156,47 +161,58 @@ TEST (PickerWindow, ScreenshotsInBothThemes)
             ASSERT_EQ (host.command (juce::String ("use ") + p.name), "ok");
             const auto bounds = juce::Rectangle<int>::fromString (host.command ("open 2"));
             ASSERT_FALSE (bounds.isEmpty());
-            pauseMs (300);
-            const auto image = host.screenshot ("picker-" + juce::String (p.name) + "-" + suffix + ".png");
+            // The panel is drawn on the theme's background, away from the stage's cells, and its
+            // cells are drawn inside it.
+            const auto panelTop = [&] (const juce::Image& i) { return opaque (i.getPixelAt (bounds.getCentreX(), bounds.getY() + 4)); };
+            const auto cellsDrawn = [&] (const juce::Image& i)
+            {
+                int drawn = 0, samples = 0;
+                for (int y = bounds.getY() + 20; y < bounds.getBottom() - 20; y += 5)
+                    for (int x = bounds.getX() + 20; x < bounds.getRight() - 20; x += 5)
+                    {
+                        ++samples;
+                        drawn += opaque (i.getPixelAt (x, y)) != background ? 1 : 0;
+                    }
+                return drawn > samples / 10;
+            };
+            const auto image = host.screenshotWhen ("picker-" + juce::String (p.name) + "-" + suffix + ".png",
+                                                    [&] (const juce::Image& i) { return panelTop (i) == background && cellsDrawn (i); });
             ASSERT_TRUE (image.isValid());
-            // The panel is drawn on the theme's background, away from the stage's cells.
-            EXPECT_EQ (image.getPixelAt (bounds.getX() + bounds.getWidth() / 2, bounds.getY() + 4).getARGB() | 0xff000000u,
-                       scheme.colour (ColorScheme::Background).getARGB() | 0xff000000u);
-            const auto background = scheme.colour (ColorScheme::Background).getARGB() | 0xff000000u;
-            int drawn = 0, samples = 0;
-            for (int y = bounds.getY() + 20; y < bounds.getBottom() - 20; y += 5)
-                for (int x = bounds.getX() + 20; x < bounds.getRight() - 20; x += 5)
-                {
-                    ++samples;
-                    drawn += (image.getPixelAt (x, y).getARGB() | 0xff000000u) != background ? 1 : 0;
-                }
-            EXPECT_GT (drawn, samples / 10) << "cells are drawn inside the panel";
+            EXPECT_EQ (panelTop (image), background);
+            EXPECT_TRUE (cellsDrawn (image)) << "cells are drawn inside the panel";
             host.command ("close");
-            pauseMs (100);
+            EXPECT_TRUE (host.waitForState ("hidden"));
         }
         host.stop();
 
         SceneHostProcess sheet;
         ASSERT_TRUE (sheet.start ("shape-icons", { { "theme", theme } })) << sheet.lastError();
-        pauseMs (300);
-        const auto icons = sheet.screenshot ("shape-icons-" + suffix + ".png");
-        ASSERT_TRUE (icons.isValid());
-        EXPECT_EQ (icons.getWidth(), 9 * 120);
-        EXPECT_EQ (icons.getHeight(), 6 * 100);
-        // Every one of the 51 places carries ink in a channel colour.
-        for (int shape = 0; shape < 51; ++shape)
+        EXPECT_EQ (sheet.width(), 9 * 120);
+        EXPECT_EQ (sheet.height(), 6 * 100);
+        // Ink in a channel colour in each of the 51 places.
+        const auto inked = [&] (const juce::Image& icons, int shape)
         {
             const juce::Rectangle<int> area ((shape % 9) * 120 + 10, (shape / 9) * 100 + 5, 100, 60);
-            int inked = 0;
+            int n = 0;
             for (int y = area.getY(); y < area.getBottom(); y += 2)
                 for (int x = area.getX(); x < area.getRight(); x += 2)
                 {
-                    const auto c = icons.getPixelAt (x, y).getARGB() | 0xff000000u;
+                    const auto c = opaque (icons.getPixelAt (x, y));
                     for (int ch = 0; ch < 6; ++ch)
-                        inked += c == (ColorScheme::getChannelColour (scheme, ch).getARGB() | 0xff000000u) ? 1 : 0;
+                        n += c == opaque (ColorScheme::getChannelColour (scheme, ch)) ? 1 : 0;
                 }
-            EXPECT_GT (inked, 5) << "shape " << shape;
-        }
+            return n;
+        };
+        const auto icons = sheet.screenshotWhen ("shape-icons-" + suffix + ".png", [&] (const juce::Image& i)
+        {
+            for (int shape = 0; shape < 51; ++shape)
+                if (inked (i, shape) <= 5)
+                    return false;
+            return true;
+        });
+        ASSERT_TRUE (icons.isValid());
+        for (int shape = 0; shape < 51; ++shape)
+            EXPECT_GT (inked (icons, shape), 5) << "shape " << shape;
         sheet.stop();
     }
 }

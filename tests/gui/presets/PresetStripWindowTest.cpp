@@ -1,6 +1,9 @@
 // The preset strip in a real window: clicks on its arrows step through a category, a click on the
-// name asks for the browser, and an edit shows the modified mark.
+// name asks for the browser, and an edit shows the modified mark; the strip shows its name in the
+// theme's text colour.
+#include "foundation/ColorScheme.h"
 #include "support/SceneHostProcess.h"
+#include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +32,12 @@ TEST (PresetStripWindow, ArrowsNameAndMark)
 
         host.click (210, 26);
         EXPECT_TRUE (host.waitForLine ("name clicked", 3000));
-        const auto image = host.screenshot (juce::String ("preset-strip-") + theme + ".png");
-        EXPECT_TRUE (image.isValid());
+        // The name between the arrows (strip x 10..410), in the theme's primary text colour.
+        const auto text = (juce::String (theme) == "Light" ? ColorScheme::builtInLight() : ColorScheme::builtInDark()).colour (ColorScheme::TextPrimary);
+        const juce::Rectangle<int> name (140, 12, 140, 28);
+        const auto written = [&] (const juce::Image& i) { return countNear (i, name, text, 40) > 30; };
+        const auto image = host.screenshotWhen (juce::String ("preset-strip-") + theme + ".png", written);
+        EXPECT_TRUE (written (image)) << countNear (image, name, text, 40) << " pixels of the name";
         host.stop();
     }
 }

@@ -1,8 +1,8 @@
 // The PATTERN and HARMONIC tabs in a real window under the virtual display, driven with real
 // pointer, wheel and key events; screenshots of both tabs, single and in the second panel, in
-// the Dark and Light themes are kept as artefacts.
-#include "foundation/ColorScheme.h"
+// the Dark and Light themes show the theme, the row names and what was set.
 #include "generator/tabs/HarmonicTabComponent.h"
+#include "gui/tabs/TabShotChecks.h"
 #include "generator/tabs/TabHelpers.h"
 #include "support/Eventually.h"
 #include "support/SceneHostProcess.h"
@@ -66,7 +66,6 @@ TEST (TabWindow, PatternKnobsCellsAndPickersAnswerRealInput)
     const auto x2 = point (host.command ("pickcell clock 13"));
     host.click (x2.x, x2.y);
     EXPECT_TRUE (eventually ([&] { return host.command ("text clock 3") == "x2"; })) << host.command ("text clock 3");
-    juce::Thread::sleep (80);
     host.click (colX (0), rowY (5));
     EXPECT_TRUE (eventually ([&] { return host.command ("picker") == "none"; })) << host.command ("picker");
 
@@ -75,17 +74,20 @@ TEST (TabWindow, PatternKnobsCellsAndPickersAnswerRealInput)
     ASSERT_TRUE (eventually ([&] { return host.command ("picker") == "start"; }));
     const auto five = point (host.command ("pickcell start 5"));
     host.press (five.x, five.y);
-    juce::Thread::sleep (1800);
-    host.release (five.x, five.y);
+    // The hold copies while the button is still down.
     for (int r = 0; r < 6; ++r)
         EXPECT_TRUE (eventually ([&] { return value (host, TabHelpers::channelId (r) + "_euclidean_start") == 5.0f; })) << r;
+    host.release (five.x, five.y);
     host.key ("Escape");
 
     // The row LED plays its drum and shows a snare word for SN.
     host.click (colX (11), rowY (1));
     EXPECT_TRUE (eventually ([&] { return TabHelpers::onomatopoeiaList (1).contains (host.command ("word")); })) << host.command ("word");
 
-    host.screenshot ("tab-pattern-after-input.png");
+    const auto scheme = ColorScheme::builtInDark();
+    const juce::Rectangle<int> rowNames (0, 20, 100, 428);
+    const auto shot = host.screenshotWhen ("tab-pattern-after-input.png", [&] (const juce::Image& i) { return (bool) tabShows (i, scheme, rowNames); });
+    EXPECT_TRUE (tabShows (shot, scheme, rowNames));
     host.stop();
 }
 
@@ -139,15 +141,35 @@ TEST (TabWindow, ScreenshotsOfBothTabsInBothPanelsAndThemes)
                                                  "set density_bd 180", "set hh_shift 100" })
                         EXPECT_EQ (host.command (command), "ok") << command;
                 }
-                juce::Thread::sleep (300); // a few timer ticks
-
                 const auto name = juce::String ("tab-") + tab + "-" + panel + "-" + juce::String (theme).toLowerCase() + ".png";
-                const auto image = host.screenshot (name);
-                ASSERT_TRUE (image.isValid()) << name;
                 const auto scheme = juce::String (theme) == "Light" ? ColorScheme::builtInLight() : ColorScheme::builtInDark();
+                const juce::Rectangle<int> rowNames (0, 20, 100, host.height() - 20);
+                // The harmonic matrix of BD set to 21 lights slots 0, 2 and 4 in BD's colour (slots
+                // are 400 / 6 px wide from x = 400) and leaves 1 and 3 dark; the cells follow within
+                // a tick of their timer.
+                const auto bdRow = [&] (const juce::Image& i)
+                {
+                    const auto bd = ColorScheme::getChannelColour (scheme, 0);
+                    const int rowTop = 20, rowHeight = (host.height() - rowTop) / 6;
+                    int lit = 0;
+                    for (int slot = 0; slot < 5; ++slot)
+                    {
+                        const juce::Rectangle<int> area (400 + slot * 400 / 6, rowTop, 400 / 6, rowHeight);
+                        lit |= (countNear (i, area, bd, 20) > 20 ? 1 : 0) << slot;
+                    }
+                    return lit;
+                };
+                const bool harmonic = juce::String (tab) == "harmonic";
+                const auto shows = [&] (const juce::Image& i) { return tabShows (i, scheme, rowNames) && (! harmonic || bdRow (i) == 21); };
+                const auto image = host.screenshotWhen (name, shows);
+                ASSERT_TRUE (image.isValid()) << name;
+                EXPECT_TRUE (tabShows (image, scheme, rowNames)) << name;
                 // The gap between the header band and the first row is the tab's background.
-                EXPECT_EQ (image.getPixelAt (3, 24).getARGB() | 0xff000000u,
-                           scheme.colour (ColorScheme::Background).getARGB() | 0xff000000u) << name;
+                EXPECT_TRUE (isNear (image.getPixelAt (3, 24), scheme.colour (ColorScheme::Background))) << name;
+                if (harmonic)
+                {
+                    EXPECT_EQ (bdRow (image), 21) << name;
+                }
                 host.stop();
             }
 }

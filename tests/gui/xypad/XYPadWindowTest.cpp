@@ -2,41 +2,19 @@
 // falls back to the 2D look without OpenGL 3.2 or without any GL configuration, and a real
 // pointer drag moves the map position as the mapping says.
 #include "foundation/ColorScheme.h"
+#include "support/Eventually.h"
 #include "support/SceneHostProcess.h"
+#include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <csignal>
-#include <thread>
 
 namespace
 {
 constexpr int margin = 20; // where the scene puts the pad
 constexpr int side = 290;
-
-bool near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
-{
-    return std::abs (actual.getRed() - expected.getRed()) <= tolerance && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-        && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
-}
-
-// Polls the scene's state until it contains the text.
-bool waitForState (SceneHostProcess& host, const juce::String& text, int timeoutMs, juce::String* last = nullptr)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    juce::String state;
-    do
-    {
-        state = host.command ("state");
-        if (state.contains (text))
-            break;
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    } while (juce::Time::getMillisecondCounter() < deadline);
-    if (last != nullptr)
-        *last = state;
-    return state.contains (text);
-}
 
 // Pixels of the pad's inside (its border left out) that differ between two shots.
 int changedPixels (const juce::Image& a, const juce::Image& b)
@@ -44,21 +22,43 @@ int changedPixels (const juce::Image& a, const juce::Image& b)
     int changed = 0;
     for (int y = margin + 2; y < margin + side - 2; ++y)
         for (int x = margin + 2; x < margin + side - 2; ++x)
-            changed += near (a.getPixelAt (x, y), b.getPixelAt (x, y), 8) ? 0 : 1;
+            changed += isNear (a.getPixelAt (x, y), b.getPixelAt (x, y), 8) ? 0 : 1;
     return changed;
 }
 
-// Checks the 2D look: pad background, border, cursor dot, and the scene around it.
-void expectTwoDimensionalLook (SceneHostProcess& host, const juce::Image& shot)
+// Pixels of the pad's inside away from the scene's background, which the sphere renderer clears to.
+int litPixels (const juce::Image& shot)
+{
+    const auto background = ColorScheme::builtInDark().colour (ColorScheme::Background);
+    int lit = 0;
+    for (int y = margin + 2; y < margin + side - 2; ++y)
+        for (int x = margin + 2; x < margin + side - 2; ++x)
+            lit += isNear (shot.getPixelAt (x, y), background, 8) ? 0 : 1;
+    return lit;
+}
+
+// The 2D look: pad background, border, cursor dot, and the scene around it.
+::testing::AssertionResult twoDimensionalLook (SceneHostProcess& host, const juce::Image& shot)
 {
     const auto dark = ColorScheme::builtInDark();
     const auto cursor = juce::StringArray::fromTokens (host.command ("cursor"), " ", "");
     const int cx = juce::roundToInt (cursor[0].getFloatValue()), cy = juce::roundToInt (cursor[1].getFloatValue());
+    if (! shot.isValid())
+        return ::testing::AssertionFailure() << "no screenshot";
+    if (! isNear (shot.getPixelAt (margin + 200, margin + 200), dark.colour (ColorScheme::Background)))
+        return ::testing::AssertionFailure() << "pad background";
+    if (! isNear (shot.getPixelAt (margin, margin + 145), dark.colour (ColorScheme::Border), 12))
+        return ::testing::AssertionFailure() << "pad border";
+    if (! isNear (shot.getPixelAt (cx, cy), dark.colour (ColorScheme::Accent)))
+        return ::testing::AssertionFailure() << "cursor at " << cx << ", " << cy;
+    if (! isNear (shot.getPixelAt (5, 5), dark.colour (ColorScheme::Fill)))
+        return ::testing::AssertionFailure() << "around the pad";
+    return ::testing::AssertionSuccess();
+}
 
-    EXPECT_TRUE (near (shot.getPixelAt (margin + 200, margin + 200), dark.colour (ColorScheme::Background))) << "pad background";
-    EXPECT_TRUE (near (shot.getPixelAt (margin, margin + 145), dark.colour (ColorScheme::Border), 12)) << "pad border";
-    EXPECT_TRUE (near (shot.getPixelAt (cx, cy), dark.colour (ColorScheme::Accent))) << "cursor at " << cx << ", " << cy;
-    EXPECT_TRUE (near (shot.getPixelAt (5, 5), dark.colour (ColorScheme::Fill))) << "around the pad";
+juce::Image twoDimensionalShot (SceneHostProcess& host, const juce::String& name)
+{
+    return host.screenshotWhen (name, [&] (const juce::Image& i) { return (bool) twoDimensionalLook (host, i); });
 }
 } // namespace
 
@@ -67,32 +67,23 @@ TEST (XYPadWindow, SphereSceneRendersAndMovesWhileHitsArrive)
     SceneHostProcess host;
     ASSERT_TRUE (host.start ("xy-pad", { { "mode", "2" }, { "hits", "1" } })) << host.lastError();
     juce::String state;
-    ASSERT_TRUE (waitForState (host, "ready=1", 10000, &state)) << state;
+    ASSERT_TRUE (host.waitForState ("ready=1", 10000, &state)) << state;
     EXPECT_TRUE (state.contains ("attached=1 ready=1 unavailable=0")) << state;
 
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
-    const auto first = host.screenshot ("xy-pad-spheres-1.png");
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
-    const auto second = host.screenshot ("xy-pad-spheres-2.png");
+    // Points of seven spheres on the scene's background, then moved on a later frame.
+    const auto first = host.screenshotWhen ("xy-pad-spheres-1.png", [] (const juce::Image& i) { return litPixels (i) > 500; });
+    const auto second = host.screenshotWhen ("xy-pad-spheres-2.png", [&] (const juce::Image& i) { return changedPixels (first, i) > 500; });
     ASSERT_TRUE (first.isValid() && second.isValid());
-
-    // Points of seven spheres on the scene's background, which the renderer clears to.
-    const auto background = ColorScheme::builtInDark().colour (ColorScheme::Background);
-    int lit = 0;
-    for (int y = margin + 2; y < margin + side - 2; ++y)
-        for (int x = margin + 2; x < margin + side - 2; ++x)
-            lit += near (first.getPixelAt (x, y), background, 8) ? 0 : 1;
-    EXPECT_GT (lit, 500);
-    EXPECT_TRUE (near (first.getPixelAt (margin + 3, margin + side - 3), background, 8));
+    EXPECT_GT (litPixels (first), 500);
+    EXPECT_TRUE (isNear (first.getPixelAt (margin + 3, margin + side - 3), ColorScheme::builtInDark().colour (ColorScheme::Background), 8));
     EXPECT_GT (changedPixels (first, second), 500);
 
     // An overlay over the pad: the context goes and the 2D look is back; then the scene returns.
     EXPECT_EQ (host.command ("occlude 1"), "ok");
-    ASSERT_TRUE (waitForState (host, "attached=0", 3000, &state)) << state;
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
-    expectTwoDimensionalLook (host, host.screenshot ("xy-pad-spheres-occluded.png"));
+    ASSERT_TRUE (host.waitForState ("attached=0", 3000, &state)) << state;
+    EXPECT_TRUE (twoDimensionalLook (host, twoDimensionalShot (host, "xy-pad-spheres-occluded.png")));
     EXPECT_EQ (host.command ("occlude 0"), "ok");
-    EXPECT_TRUE (waitForState (host, "attached=1 ready=1", 10000, &state)) << state;
+    EXPECT_TRUE (host.waitForState ("attached=1 ready=1", 10000, &state)) << state;
     host.stop();
 }
 
@@ -103,17 +94,17 @@ TEST (XYPadWindow, WithoutOpenGL32ThePadKeepsItsTwoDimensionalLook)
                              { { "MESA_GL_VERSION_OVERRIDE", "3.1" }, { "MESA_GLSL_VERSION_OVERRIDE", "140" } }))
         << host.lastError();
     juce::String state;
-    ASSERT_TRUE (waitForState (host, "unavailable=1", 10000, &state)) << state;
+    ASSERT_TRUE (host.waitForState ("unavailable=1", 10000, &state)) << state;
     EXPECT_TRUE (state.contains ("attached=0 ready=0 unavailable=1 wanted=1")) << state;
+    EXPECT_TRUE (twoDimensionalLook (host, twoDimensionalShot (host, "xy-pad-fallback-gl31.png")));
 
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
-    expectTwoDimensionalLook (host, host.screenshot ("xy-pad-fallback-gl31.png"));
-
-    // No retry: an overlay coming and going leaves it detached.
+    // No retry: an overlay coming and going leaves it detached, through the next frames it paints.
     host.command ("occlude 1");
     host.command ("occlude 0");
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
-    EXPECT_TRUE (host.command ("state").contains ("attached=0")) << state;
+    EXPECT_TRUE (host.command ("state").contains ("attached=0")) << "the overlay's end attached it again";
+    EXPECT_TRUE (twoDimensionalLook (host, twoDimensionalShot (host, "xy-pad-fallback-gl31-after-overlay.png")));
+    state = host.command ("state");
+    EXPECT_TRUE (state.contains ("attached=0")) << state;
     EXPECT_TRUE (host.isRunning());
     host.stop();
 }
@@ -134,9 +125,14 @@ TEST (XYPadWindow, ADisplayWithoutGLConfigurationsGetsNoContext)
             ::execlp ("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x480x8", "-nolisten", "tcp", (char*) nullptr);
             ::_exit (127);
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (800));
-        if (::waitpid (server, nullptr, WNOHANG) == 0)
+        // Up once it listens on its socket; a server that ended left the number to someone else.
+        const juce::File socket ("/tmp/.X11-unix/X" + juce::String (n));
+        const bool up = eventually ([&] { return socket.exists() || ::waitpid (server, nullptr, WNOHANG) != 0; }, 10000, 10)
+                        && socket.exists() && ::waitpid (server, nullptr, WNOHANG) == 0;
+        if (up)
             display = n;
+        else
+            ::waitpid (server, nullptr, WNOHANG);
     }
     ASSERT_GE (display, 0) << "no private 8-bit display";
 
@@ -145,8 +141,9 @@ TEST (XYPadWindow, ADisplayWithoutGLConfigurationsGetsNoContext)
     juce::String state;
     if (started)
     {
-        waitForState (host, "unavailable=1", 5000, &state);
-        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        host.waitForState ("unavailable=1", 5000, &state);
+        // Still answering once it gave up on the context.
+        EXPECT_TRUE (host.command ("state").contains ("unavailable=1"));
         EXPECT_TRUE (host.isRunning());
         host.stop();
     }
@@ -190,17 +187,25 @@ TEST (XYPadWindow, RealDragMovesTheMapPositionAsTheMappingSays)
     for (const auto& c : cases)
     {
         host.drag (margin + side / 2, margin + side / 2, c.toX, c.toY, 10);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
         const auto want = c.values != nullptr ? juce::String (c.values) : expected (c.toX, c.toY);
-        EXPECT_EQ (host.command ("values"), want) << "drag to " << c.toX << ", " << c.toY;
+        EXPECT_EQ (host.commandUntil ("values", want), want) << "drag to " << c.toX << ", " << c.toY;
     }
 
     // The drag left ripples behind the cursor.
     host.press (margin + 60, margin + 60);
     host.moveTo (margin + 90, margin + 90);
-    EXPECT_GT (host.command ("rings").getIntValue(), 0);
-    const auto shot = host.screenshot ("xy-pad-ripples-drag.png");
+    EXPECT_GT (host.commandUntil ("rings", [] (const juce::String& r) { return r.getIntValue() > 0; }).getIntValue(), 0);
+    // The cursor dot follows the pointer, drawn over the rings.
+    const auto cursorAt = [&host] (const juce::Image& i)
+    {
+        const auto cursor = juce::StringArray::fromTokens (host.command ("cursor"), " ", "");
+        return isNear (i.getPixelAt (juce::roundToInt (cursor[0].getFloatValue()), juce::roundToInt (cursor[1].getFloatValue())),
+                       ColorScheme::builtInDark().colour (ColorScheme::Accent));
+    };
+    const auto shot = host.screenshotWhen ("xy-pad-ripples-drag.png", cursorAt);
     host.release (margin + 90, margin + 90);
     ASSERT_TRUE (shot.isValid());
+    EXPECT_TRUE (cursorAt (shot));
+    EXPECT_TRUE (isNear (shot.getPixelAt (5, 5), ColorScheme::builtInDark().colour (ColorScheme::Fill))) << "around the pad";
     host.stop();
 }

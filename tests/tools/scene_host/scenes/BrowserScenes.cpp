@@ -2,7 +2,7 @@
 // favourites) in the private home the test gives the host, below a 40-pixel strip that counts as
 // "outside". --source presets|mappings (default presets).
 //
-// Commands: "state", "rows <column>", "row <column> <name> [occurrence]" (the row's centre),
+// Commands: "state", "guarded" (1 while a press outside would still be ignored), "rows <column>", "row <column> <name> [occurrence]" (the row's centre),
 // "bounds <label>" (a button, toggle, "close", "name", "ok" or "info"), "label <button>",
 // "exists <path below the user presets>", "favorites", "open presets|mappings".
 // Events: "closed", "arp 0|1", "sequence 0|1".
@@ -67,6 +67,8 @@ public:
             fields.add (overlay.dataSource->getCurrentFolder());
             return fields.joinIntoString ("|");
         }
+        if (w == "guarded")
+            return juce::Time::getMillisecondCounter() - overlay.openedAtMs < UnifiedBrowserOverlay::clickOutsideGuardMs ? "1" : "0";
         if (w == "rows")
         {
             juce::StringArray names;

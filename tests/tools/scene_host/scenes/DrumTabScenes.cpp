@@ -4,7 +4,7 @@
 //   --scene tab-linear | tab-velocity | tab-kit [--panel second] [--play 1]
 //   --scene kit-note-picker [--play 1]
 // Output: "note <channel> <note> <velocity>" per played note-on, "copy <from> <to> <n> <c> <l> <a>",
-// "pick <note>". Commands: bounds NAME, value PARAMETER, state, text CHANNEL KIT, play 0|1,
+// "pick <note>". Commands: bounds NAME, value PARAMETER, state, text CHANNEL KIT, play 0|1, ppq,
 // dropdownRow INDEX (centre of a row of the open pad-mode list).
 #include "foundation/KovoLookAndFeel.h"
 #include "generator/processor/TessarinKovoProcessor.h"
@@ -142,6 +142,8 @@ public:
             head.playing = words[1] == "1";
             return "ok";
         }
+        if (words[0] == "ppq")
+            return juce::String (head.ppq, 4);
         if (words[0] == "state")
             return state();
         return "unknown";

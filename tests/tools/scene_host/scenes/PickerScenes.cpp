@@ -94,7 +94,17 @@ public:
         if (words[0] == "cell")
             return cellReply (words[1].getIntValue());
         if (words[0] == "state")
-            return juce::String (current()->isVisible() ? "visible" : "hidden") + (current()->isCurrentlyModal (false) ? " modal" : "");
+        {
+            auto* p = current();
+            if (! p->isVisible())
+                return "hidden";
+            juce::String state ("visible");
+            if (p->isCurrentlyModal (false))
+                state << " modal";
+            if (auto* a = p->anchor.getComponent())
+                state << " " << centreOf (*a);
+            return state;
+        }
         return "unknown";
     }
 
@@ -204,8 +214,8 @@ private:
         }
     }
 
-    // The screen centre of a picker cell by its index, the value its press reports, and whether the
-    // viewport shows it.
+    // The screen centre of a picker cell by its index (in the order the picker made its cells), and
+    // whether the viewport shows it.
     juce::String cellReply (int index)
     {
         std::vector<PickerCell*> list;
@@ -214,7 +224,6 @@ private:
             for (auto& c : cellList)
                 list.push_back (c.get());
         };
-        int expected = -1;
         if (kind == "pattern")
             collect (pattern.valueCells);
         else if (kind == "clock")
@@ -237,15 +246,10 @@ private:
         if (index < 0 || index >= (int) list.size())
             return "none";
         auto* cell = list[(size_t) index];
-        expected = cell->value;
-        if (kind == "lock")
-            expected = LockOverlay::codeAfterPick (lock.value, lock.cells[(size_t) index]->kind, cell->value);
-        else if (kind == "length")
-            expected = LengthOverlay::codeAfterPick (length.value, length.cells[(size_t) index]->kind, cell->value);
         const auto& viewport = current()->viewport;
         const auto shown = viewport.getLocalArea (cell, cell->getLocalBounds());
         const bool visible = viewport.getLocalBounds().contains (shown.getCentre());
-        return centreOf (*cell) + " " + juce::String (expected) + (visible ? " shown" : " hidden");
+        return centreOf (*cell) + (visible ? " shown" : " hidden");
     }
 
     juce::String centreOf (juce::Component& c) const
