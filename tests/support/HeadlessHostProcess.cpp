@@ -1,5 +1,6 @@
 #include "support/HeadlessHostProcess.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -111,6 +112,18 @@ bool HeadlessHostProcess::spawn (const juce::String& bundlePath, bool withScript
     return true;
 }
 
+bool HeadlessHostProcess::hasEnded()
+{
+    if (pid <= 0)
+        return true;
+    int status = 0;
+    if (::waitpid (pid, &status, WNOHANG) != pid)
+        return false;
+    exitCodeValue = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+    pid = -1;
+    return true;
+}
+
 bool HeadlessHostProcess::waitForExit (int timeoutMs)
 {
     if (pid <= 0)
@@ -185,6 +198,46 @@ std::vector<HeadlessHostProcess::MidiEvent> HeadlessHostProcess::midiEvents() co
         events.push_back (std::move (e));
     }
     return events;
+}
+
+bool HeadlessHostProcess::playTogether (const std::vector<HeadlessHostProcess*>& hosts, const std::function<bool()>& done,
+                                        int timeoutMs, int stepMs)
+{
+    // A few steps stay queued ahead, so no host waits for its next command while the test looks at
+    // the others: a real-time host that fell behind would play its blocks at once to catch up.
+    constexpr int ahead = 4;
+    static std::atomic<int> steps { 0 };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    std::vector<juce::String> queued;
+    const auto queue = [&]
+    {
+        const auto marker = "echo step " + juce::String (++steps);
+        for (auto* host : hosts)
+            if (! host->send ("runms " + juce::String (stepMs)) || ! host->send (marker))
+                return false;
+        queued.push_back (marker);
+        return true;
+    };
+    for (int i = 0; i < ahead; ++i)
+        if (! queue())
+            return false;
+    while (! done())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        // Each host prints a marker once it has played the steps before it.
+        for (auto* host : hosts)
+            while (! host->lines().contains (queued.front()))
+            {
+                if (std::chrono::steady_clock::now() >= deadline || host->hasEnded())
+                    return false;
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            }
+        queued.erase (queued.begin());
+        if (! queue())
+            return false;
+    }
+    return true;
 }
 
 juce::StringArray HeadlessHostProcess::run (const juce::String& bundlePath, const juce::String& script,

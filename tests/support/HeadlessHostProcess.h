@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -45,6 +46,8 @@ public:
 
     // Waits for the process to end (killing it after the timeout); false when it had to be killed.
     bool waitForExit (int timeoutMs);
+    // True once the process has ended by itself (its exit code is then known); never kills it.
+    bool hasEnded();
 
     // Waits for the exit, then passes only when the host ended by itself with code 0 and printed
     // no error line; the failure message holds the whole output.
@@ -56,6 +59,12 @@ public:
     juce::StringArray lines() const;
     std::vector<MidiEvent> midiEvents() const;
     int exitCode() const { return exitCodeValue; }
+
+    // Plays hosts started with startWithCommands side by side, a step of stepMs at a time ("runms"),
+    // until `done` holds or the time is up; true when it held. A host started with --realtime plays
+    // each step in real time, so the hosts keep pace with each other and with the link between them.
+    static bool playTogether (const std::vector<HeadlessHostProcess*>& hosts, const std::function<bool()>& done,
+                              int timeoutMs = 30000, int stepMs = 100);
 
     // Runs a script to the end and returns the host's output lines.
     static juce::StringArray run (const juce::String& bundlePath, const juce::String& script,

@@ -2,8 +2,10 @@
 // on a KIT pad comes out of the plug-in as the kit note on MIDI channel 10 with the velocity the
 // press position gives in the pad velocity mode. The state shows the KIT tab as the second panel,
 // so the pads sit where the editor's dual layout puts that panel.
+#include "foundation/ColorScheme.h"
 #include "support/HeadlessHostProcess.h"
 #include "support/HostStateFile.h"
+#include "support/ScreenCapture.h"
 #include "support/Xdotool.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -20,14 +22,10 @@ const juce::Rectangle<int> bdPad { 320 + 380, 458 + 91, 134, 130 };
 
 juce::String quoted (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; }
 
-void screenshot (const juce::String& fileName)
+// The pads are drawn: the BD pad names its channel in BD's Dark colour.
+bool padsShown (const juce::Image& shot)
 {
-    const auto folder = juce::File (TESSARIN_ARTEFACT_DIR);
-    folder.createDirectory();
-    juce::ChildProcess shot;
-    if (shot.start (juce::StringArray { "import", "-window", "root", "-crop", "1210x840+0+0", "+repage",
-                                        folder.getChildFile (fileName).getFullPathName() }))
-        shot.waitForProcessToFinish (20000);
+    return countNear (shot, bdPad, ColorScheme::getChannelColour (ColorScheme::builtInDark(), 0), 20) > 15;
 }
 
 bool waitForLine (const HeadlessHostProcess& host, const juce::String& line, int timeoutMs)
@@ -79,7 +77,7 @@ std::vector<std::vector<std::pair<int, int>>> pressPads (const PadSettings& pads
         host.send ("echo " + awaited);
         return waitForLine (host, "echo " + awaited, timeoutMs);
     };
-    if (! send ("tempo 120\nblock 512\nload " + quoted (dual.getFile()) + "\nrun 2\neditor open\nsleep 800", "shown", 30000)
+    if (! send ("tempo 120\nblock 512\nload " + quoted (dual.getFile()) + "\nrun 2\neditor open", "shown", 30000)
         || ! host.lines().contains ("editor open 1210 840"))
     {
         ADD_FAILURE() << "the editor did not open in the dual layout\n" << host.lines().joinIntoString ("\n");
@@ -87,24 +85,40 @@ std::vector<std::vector<std::pair<int, int>>> pressPads (const PadSettings& pads
         host.waitForExit (10000);
         return played;
     }
-    screenshot (shotName);
+    // The host serves the editor's window while it waits for the pads to show.
+    int turn = 0;
+    const auto serve = [&] { return send ("sleep 20", "served " + juce::String (turn++)); };
+    const auto shot = captureWhen ({ 0, 0, 1210, 840 }, [&] (const juce::Image& i) { return padsShown (i) || ! serve(); }, shotName);
+    EXPECT_TRUE (padsShown (shot)) << "the KIT tab's pads are not drawn";
 
-    for (size_t i = 0; i < presses.size(); ++i)
+    const auto notesSince = [&host] (int from)
     {
-        const auto before = host.lines().size();
-        const auto at = bdPad.getPosition() + presses[i];
-        EXPECT_TRUE (xdotool ({ "mousemove", juce::String (at.x), juce::String (at.y), "click", "1" }));
-        const juce::String done ("pressed " + juce::String ((int) i));
-        EXPECT_TRUE (send ("sleep 300\nrun 4", done));
         std::vector<std::pair<int, int>> notes;
         const auto lines = host.lines();
-        for (int l = before; l < lines.size() && lines[l] != "echo " + done; ++l)
+        for (int l = from; l < lines.size(); ++l)
         {
             const auto t = juce::StringArray::fromTokens (lines[l], " ", "");
             if (t[0] == "out" && t.size() == 5 && t[2].getHexValue32() == 0x99 && t[4].getHexValue32() > 0)
                 notes.push_back ({ t[3].getHexValue32(), t[4].getHexValue32() });
         }
-        played.push_back (notes);
+        return notes;
+    };
+    for (size_t i = 0; i < presses.size(); ++i)
+    {
+        const auto before = host.lines().size();
+        const auto at = bdPad.getPosition() + presses[i];
+        EXPECT_TRUE (xdotool ({ "mousemove", juce::String (at.x), juce::String (at.y), "click", "1" }));
+        // The press reaches the editor through the host's message loop and comes out of the next
+        // block played: blocks are played until its note is out, then a few more for anything else.
+        bool out = false;
+        for (int step = 0; step < 500 && ! out; ++step)
+        {
+            if (! send ("sleep 10\nrun 1", "press " + juce::String ((int) i) + " step " + juce::String (step)))
+                break;
+            out = ! notesSince (before).empty();
+        }
+        EXPECT_TRUE (send ("run 4", "pressed " + juce::String ((int) i)));
+        played.push_back (notesSince (before));
     }
     host.send ("editor close");
     host.send ("quit");
@@ -112,34 +126,27 @@ std::vector<std::vector<std::pair<int, int>>> pressPads (const PadSettings& pads
     return played;
 }
 
-int topDown (int y, int h)
-{
-    return juce::jlimit (1, 127, (int) std::lround (127.0f - 87.0f * (float) y / (float) h));
-}
-
 using Notes = std::vector<std::pair<int, int>>;
 } // namespace
 
+// TOP-DOWN from MAX 127 to MIN 40 over the pad's 130 pixels: velocity = 127 - 87 y / 130, rounded.
 TEST (KitPadBundle, TopDownPadPressesPlayTheKitNoteOnChannel10)
 {
-    const int h = bdPad.getHeight();
-    const auto played = pressPads ({}, { { 67, 0 }, { 67, h / 2 }, { 67, h - 1 } }, "kit-pads-vst3-editor.png");
+    const auto played = pressPads ({}, { { 67, 0 }, { 67, 65 }, { 67, 129 } }, "kit-pads-vst3-editor.png");
     ASSERT_EQ (played.size(), 3u);
     EXPECT_EQ (played[0], (Notes { { 36, 127 } })) << "the top edge";
-    EXPECT_EQ (played[1], (Notes { { 36, 84 } })) << "the middle";
-    EXPECT_EQ (played[2], (Notes { { 36, topDown (h - 1, h) } })) << "the lowest pixel row, just above the bottom edge";
-    EXPECT_LE (topDown (h - 1, h), 41);
+    EXPECT_EQ (played[1], (Notes { { 36, 84 } })) << "the middle: 83.5";
+    EXPECT_EQ (played[2], (Notes { { 36, 41 } })) << "the lowest pixel row, just above the bottom edge: 40.67";
 }
 
 TEST (KitPadBundle, CenterOutAndFixedPadPresses)
 {
-    const int w = bdPad.getWidth(), h = bdPad.getHeight();
-    const auto centre = pressPads ({ 2, 120, 40, 127 }, { { w / 2, h / 2 }, { 0, 0 } }, "kit-pads-vst3-center-out.png");
+    const auto centre = pressPads ({ 2, 120, 40, 127 }, { { 67, 65 }, { 0, 0 } }, "kit-pads-vst3-center-out.png");
     ASSERT_EQ (centre.size(), 2u);
     EXPECT_EQ (centre[0], (Notes { { 36, 127 } })) << "the centre";
     EXPECT_EQ (centre[1], (Notes { { 36, 40 } })) << "the top-left corner";
 
-    const auto fixed = pressPads ({ 0, 120, 40, 127 }, { { 0, 0 }, { w / 2, h - 1 } }, "kit-pads-vst3-fixed.png");
+    const auto fixed = pressPads ({ 0, 120, 40, 127 }, { { 0, 0 }, { 67, 129 } }, "kit-pads-vst3-fixed.png");
     ASSERT_EQ (fixed.size(), 2u);
     EXPECT_EQ (fixed[0], (Notes { { 36, 120 } }));
     EXPECT_EQ (fixed[1], (Notes { { 36, 120 } }));
