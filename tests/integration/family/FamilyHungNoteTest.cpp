@@ -8,19 +8,60 @@ namespace
 {
 using FamilyHungNotes = FamilyRig;
 
+bool isOnNote (const Note& n) { return n.isOn(); }
+bool isNotesOffNote (const Note& n) { return n.isNotesOff(); }
+
 TEST_F (FamilyHungNotes, GuardEndsEveryNoteWithinItsDeadlineAndStopPanics)
 {
     makeStates (0, 1);
     HeadlessHostProcess lumo, a, b, kovo;
-    ASSERT_TRUE (startCoordinator (lumo, 14000));
-    // A plays its transport and stops while the generator still plays: the stop is a panic.
-    ASSERT_TRUE (startReceiver (a, receiverAState, "play\nrunms 6500\nstop\nrunms 6000\n"));
-    ASSERT_TRUE (startReceiver (b, receiverBState, "runms 13000\n"));
+    juce::StringPairArray env;
+    env.set ("TESSARIN_KOVO_DROP_NOTEOFF_PCT", "100");
+    ASSERT_TRUE (startCommandedCoordinator (lumo));
+    ASSERT_TRUE (startCommandedReceiver (a, receiverAState));
+    ASSERT_TRUE (startCommandedReceiver (b, receiverBState));
     // SN notes last a known time (a sixteenth at 120 BPM, 125 ms) on the generator's own bus too.
-    ASSERT_TRUE (startGenerator (kovo, "runms 3500\nplay\nrunms 5000\nstop\nrunms 500\n",
-                                 [] { juce::StringPairArray env; env.set ("TESSARIN_KOVO_DROP_NOTEOFF_PCT", "100"); return env; }()));
+    ASSERT_TRUE (startCommandedGenerator (kovo, env));
+    const std::vector<HeadlessHostProcess*> all { &lumo, &a, &b, &kovo };
 
-    for (auto* h : { &kovo, &a, &b, &lumo })
+    // A plays its transport; the generator plays once the four are up. Each phase lasts until the
+    // receivers report what it needs: A has played routed notes, B's guard has ended some.
+    ASSERT_TRUE (a.send ("play") && kovo.send ("play"));
+    const auto endedAtB = [&b]
+    {
+        int ended = 0;
+        std::map<int, bool> on;
+        for (auto& n : notesOf (b))
+        {
+            if (n.isOn())
+                on[n.key] = true;
+            else if (n.isOff() && on[n.key])
+            {
+                on[n.key] = false;
+                ++ended;
+            }
+        }
+        return ended;
+    };
+    const auto count = [] (const HeadlessHostProcess& host, bool (*test) (const Note&))
+    {
+        const auto notes = notesOf (host);
+        return std::count_if (notes.begin(), notes.end(), test);
+    };
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return count (a, isOnNote) > 3; })) << "A played no routed notes\n" << dump (a);
+    // A stops while the generator still plays: the stop is a panic.
+    ASSERT_TRUE (a.send ("stop"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return endedAtB() > 3 && count (a, isNotesOffNote) > 0; }))
+        << dump (a) << "\n" << dump (b);
+    // The generator stops; the receivers' guard ends what still sounds at either of them.
+    ASSERT_TRUE (kovo.send ("stop"));
+    EXPECT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return hungKeys (notesOf (a), 0).empty() && hungKeys (notesOf (b), 0).empty(); },
+                                                    10000))
+        << dump (a) << "\n" << dump (b);
+
+    for (auto* h : all)
+        h->send ("quit");
+    for (auto* h : all)
     {
         ASSERT_TRUE (h->endsCleanly (45000));
     }

@@ -155,6 +155,26 @@ protected:
 
     static juce::StringArray realtime() { return { "--block", juce::String (blockSize), "--realtime" }; }
 
+    // The same hosts taking their commands from the test (HeadlessHostProcess::playTogether plays
+    // them side by side): a test waits for what the link reports instead of guessing its timing.
+    bool startCommandedCoordinator (HeadlessHostProcess& host)
+    {
+        return host.startWithCommands (TESSARIN_LUMO_VST3, realtime()) && host.send ("load " + quoted (coordinatorState.getFile()));
+    }
+
+    bool startCommandedReceiver (HeadlessHostProcess& host, const juce::TemporaryFile& state)
+    {
+        return host.startWithCommands (TESSARIN_PEXA_VST3, realtime()) && host.send ("load " + quoted (state.getFile()));
+    }
+
+    // The generator holds a C major chord once its restored state has settled; it plays when told.
+    bool startCommandedGenerator (HeadlessHostProcess& host, const juce::StringPairArray& env = {})
+    {
+        return host.startWithCommands (TESSARIN_KOVO_VST3, realtime(), env)
+               && host.send ("load " + quoted (generatorState.getFile())) && host.send ("tempo 120") && host.send ("runms 200")
+               && host.send ("midi 0 90 3C 64") && host.send ("midi 0 90 40 64") && host.send ("midi 0 90 43 64");
+    }
+
     // A coordinator that restores its state and then runs for the given time.
     bool startCoordinator (HeadlessHostProcess& host, int runMs)
     {

@@ -21,24 +21,49 @@ TEST_F (FamilyRouting, EachReceiverPlaysOnlyItsLaneOnChannelOne)
 {
     makeStates (0, 1);   // BD's harmonic lane to A, SN's kit lane to B
     HeadlessHostProcess lumo, a, b, kovo;
-    ASSERT_TRUE (startCoordinator (lumo, 14000));
-    ASSERT_TRUE (startReceiver (a, receiverAState, "runms 13000\n"));
-    ASSERT_TRUE (startReceiver (b, receiverBState, "runms 13000\n"));
-    // Stopped for a while first so that the link is settled before the first hit.
-    ASSERT_TRUE (startGenerator (kovo, "runms 3500\nplay\nrunms 5000\nstop\nrunms 500\n"));
+    ASSERT_TRUE (startCommandedCoordinator (lumo));
+    ASSERT_TRUE (startCommandedReceiver (a, receiverAState));
+    ASSERT_TRUE (startCommandedReceiver (b, receiverBState));
+    ASSERT_TRUE (startCommandedGenerator (kovo));
+    const std::vector<HeadlessHostProcess*> all { &lumo, &a, &b, &kovo };
+    const auto silent = [] (const HeadlessHostProcess& host, int channel) { return hungKeys (notesOf (host), channel).empty(); };
 
-    for (auto* h : { &kovo, &a, &b, &lumo })
+    // The link settles: the generator plays until both receivers play what it routes to them, then
+    // stops, and everything ends.
+    ASSERT_TRUE (kovo.send ("play"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return ! notesOf (a).empty() && ! notesOf (b).empty(); }))
+        << dump (a) << "\n" << dump (b);
+    ASSERT_TRUE (kovo.send ("stop"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return silent (kovo, 9) && silent (a, 0) && silent (b, 0); }))
+        << dump (a) << "\n" << dump (b);
+
+    // From here every hit must arrive: the generator plays for a while, stops, and the receivers end
+    // their last notes.
+    // The stop let go of the held chord: it is held again first.
+    const auto generatedFrom = kovo.midiEvents().size(), fromA = a.midiEvents().size(), fromB = b.midiEvents().size();
+    ASSERT_TRUE (kovo.send ("midi 0 90 3C 64") && kovo.send ("midi 0 90 40 64") && kovo.send ("midi 0 90 43 64"));
+    ASSERT_TRUE (kovo.send ("play"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] {
+        const auto played = notesOf (kovo, generatedFrom);
+        return onsetsOf (played, 9, 36).size() > 3 && onsetsOf (played, 9, 38).size() > 3;
+    })) << dump (kovo);
+    ASSERT_TRUE (kovo.send ("stop"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return silent (kovo, 9) && silent (a, 0) && silent (b, 0); }))
+        << dump (a) << "\n" << dump (b);
+    for (auto* h : all)
+        h->send ("quit");
+    for (auto* h : all)
     {
         ASSERT_TRUE (h->endsCleanly (45000));
     }
 
     // The generator's own bus shows the hits that were played.
-    const auto generated = notesOf (kovo);
+    const auto generated = notesOf (kovo, generatedFrom);
     const auto bdHits = onsetsOf (generated, 9, 36), snHits = onsetsOf (generated, 9, 38);
     ASSERT_GT (bdHits.size(), 3u) << dump (kovo);
     ASSERT_GT (snHits.size(), 3u) << dump (kovo);
 
-    const auto notesA = notesOf (a), notesB = notesOf (b);
+    const auto notesA = notesOf (a, fromA), notesB = notesOf (b, fromB);
     for (auto* notes : { &notesA, &notesB })
         for (auto& n : *notes)
         {
