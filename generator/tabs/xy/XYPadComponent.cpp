@@ -28,15 +28,18 @@ XYPadComponent::XYPadComponent (juce::RangedAudioParameter& xParameter, juce::Ra
 {
     setMouseCursor (juce::MouseCursor::CrosshairCursor);
 
+    // The scene reads the position at its next frame; only the 2D cursor needs a repaint.
     xAttachment = std::make_unique<juce::ParameterAttachment> (xParameter, [this] (float v) {
         xValue = v;
         pushPosition();
-        repaint();
+        if (! spheresShowing())
+            repaint();
     });
     yAttachment = std::make_unique<juce::ParameterAttachment> (yParameter, [this] (float v) {
         yValue = v;
         pushPosition();
-        repaint();
+        if (! spheresShowing())
+            repaint();
     });
     xAttachment->sendInitialUpdate();
     yAttachment->sendInitialUpdate();
@@ -95,6 +98,28 @@ juce::Point<float> XYPadComponent::cursorCentre() const
 bool XYPadComponent::spheresShowing() const
 {
     return openGLAttached && spheres != nullptr && spheres->ready.load();
+}
+
+bool XYPadComponent::sceneMayDraw() const
+{
+    if (! openGLAttached || occluded || ! isShowing())
+        return false;
+    auto* peer = getPeer();
+    return peer != nullptr && ! peer->isMinimised();
+}
+
+void XYPadComponent::requestFrame (double nowMs)
+{
+    if (! sceneMayDraw())
+    {
+        pacer.restart();
+        return;
+    }
+    if (pacer.frameDue (nowMs))
+    {
+        ++framesRequested;
+        openGLContext.triggerRepaint();
+    }
 }
 
 float XYPadComponent::cornerRadius() const
@@ -222,8 +247,15 @@ void XYPadComponent::attachOpenGL()
     }
     contextWindowSinceMs = -1.0;
     openGLContext.attachTo (*this);
-    openGLContext.setContinuousRepainting (true);
+    // Never continuous repainting: a driver that does not wait for the display in its swap
+    // (software renderers) would then draw as fast as it can. Display frames drive the scene.
     openGLAttached = true;
+    pacer.restart();
+    lastDisplayFrameMs = -1.0;
+    displayFrames = std::make_unique<juce::VBlankAttachment> (this, [this] (double) {
+        lastDisplayFrameMs = TessarinKovo::WidgetClock::now();
+        requestFrame (lastDisplayFrameMs);
+    });
 }
 
 void XYPadComponent::detachOpenGL()
@@ -231,6 +263,7 @@ void XYPadComponent::detachOpenGL()
     if (! openGLAttached)
         return;
 
+    displayFrames.reset();
     openGLContext.setContinuousRepainting (false);
     openGLContext.detach();
     openGLAttached = false;
@@ -277,15 +310,23 @@ void XYPadComponent::checkOpenGLFailure()
 
 void XYPadComponent::timerCallback()
 {
+    const bool playing = isTransportPlaying && isTransportPlaying();
     if (spheres != nullptr && isTransportPlaying)
-        spheres->playing.exchange (isTransportPlaying());
+        spheres->playing.exchange (playing);
+
+    const auto nowMs = TessarinKovo::WidgetClock::now();
+    if (playing || isMouseButtonDown())
+        lastLivelyMs = nowMs;
+    pacer.setFramesPerSecond (nowMs - lastLivelyMs < livelyHoldMs ? FramePacer::maxFramesPerSecond : restingFramesPerSecond);
 
     checkOpenGLFailure();
 
     bool ready = false;
     if (openGLAttached)
     {
-        openGLContext.triggerRepaint();
+        const auto now = TessarinKovo::WidgetClock::now();
+        if (lastDisplayFrameMs < 0.0 || now - lastDisplayFrameMs >= displayFrameSilenceMs)
+            requestFrame (now);
         ready = spheres != nullptr && spheres->ready.load();
     }
 

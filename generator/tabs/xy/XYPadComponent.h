@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/tabs/xy/FramePacer.h"
 #include "generator/tabs/xy/XYRipplesAnimation.h"
 #include "generator/tabs/xy/XYSpheresAnimation.h"
 
@@ -12,7 +13,8 @@
 // The square XY MAP pad: clicking and dragging sets the two map position parameters (0..255),
 // a round cursor shows the position, and one of two animations runs behind it (1 ripples,
 // 2 spheres on the pad's own OpenGL context, anything else none). The editor lays it out, picks
-// the mode, marks it covered by overlays and feeds it the played hits.
+// the mode, marks it covered by overlays and feeds it the played hits. The scene draws on display
+// frames, paced to at most 60 a second, and not at all while covered, hidden or minimised.
 class XYPadComponent : public juce::Component, public juce::Timer
 {
 public:
@@ -21,6 +23,13 @@ public:
     // How long an attached context may have its window without ever building its program before
     // the pad counts OpenGL as unavailable (no context could be made).
     static constexpr double contextGraceMs = 5000.0;
+    // Without display frames for this long (a window system that sends none) the pad's own timer
+    // asks for the frames.
+    static constexpr double displayFrameSilenceMs = 100.0;
+    // The scene's rate while only the cursor sphere turns (transport stopped, pad untouched for a
+    // moment); full rate (60) otherwise.
+    static constexpr double restingFramesPerSecond = 30.0;
+    static constexpr double livelyHoldMs = 1000.0;
 
     XYPadComponent (juce::RangedAudioParameter& xParameter, juce::RangedAudioParameter& yParameter,
                     juce::AudioProcessorValueTreeState& parameters);
@@ -40,6 +49,10 @@ public:
     juce::Point<float> cursorCentre() const;
     // The OpenGL scene draws the background and cursor.
     bool spheresShowing() const;
+    // The scene may draw now: attached, not covered, on screen and its window not minimised.
+    bool sceneMayDraw() const;
+    // Asks the context for a frame when one is due at this time (monotonic milliseconds).
+    void requestFrame (double nowMs);
 
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
@@ -64,6 +77,9 @@ public:
     // Raised for the pad's life once a context or its program could not be built: the pad keeps
     // its 2D look and never attaches again.
     bool openGLUnavailable = false;
+    // Frames asked of the context since the pad was built.
+    juce::uint64 framesRequested = 0;
+    const FramePacer& framePacer() const { return pacer; }
 
 private:
     void pushPosition();
@@ -71,6 +87,10 @@ private:
     float cornerRadius() const;
 
     double contextWindowSinceMs = -1.0;
+    double lastDisplayFrameMs = -1.0;
+    double lastLivelyMs = -1.0e9;
+    FramePacer pacer;
+    std::unique_ptr<juce::VBlankAttachment> displayFrames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYPadComponent)
 };

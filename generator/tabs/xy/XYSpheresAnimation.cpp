@@ -147,10 +147,21 @@ XYSpheresAnimation::Matrix XYSpheresAnimation::frustum (float l, float r, float 
              0.0f, 0.0f, -2.0f * f * n / (f - n), 0.0f };
 }
 
-bool XYSpheresAnimation::advanceFrame (int width, int height, float renderingScale, Frame& frame)
+float XYSpheresAnimation::stepsBetween (double lastMs, double nowMs)
+{
+    if (lastMs < 0.0)
+        return 1.0f;
+    return juce::jlimit (0.0f, maxStepsPerFrame, (float) ((nowMs - lastMs) / stepMs));
+}
+
+bool XYSpheresAnimation::advanceFrame (int width, int height, float renderingScale, Frame& frame, float steps)
 {
     if (! enabled.load() || width <= 0 || height <= 0)
         return false;
+
+    // A relaxation by a share of the gap each step, over any number of steps.
+    const auto relaxed = [steps] (float sharePerStep) { return 1.0f - std::pow (1.0f - sharePerStep, steps); };
+    const auto levelShare = relaxed (0.075f), sizeShare = relaxed (0.1f);
 
     const auto aspect = (float) width / (float) height;
     frame.projection = frustum (-viewHalfHeight * aspect, viewHalfHeight * aspect, -viewHalfHeight, viewHalfHeight, 1.0f, 100.0f);
@@ -161,8 +172,8 @@ bool XYSpheresAnimation::advanceFrame (int width, int height, float renderingSca
 
     if (playing.load())
     {
-        groupAngleY += 0.004f + 0.06f * (x - 0.5f);
-        groupAngleX += 0.06f * (y - 0.5f);
+        groupAngleY += steps * (0.004f + 0.06f * (x - 0.5f));
+        groupAngleX += steps * 0.06f * (y - 0.5f);
     }
 
     const auto group = multiplyMatrices (translation (0.0f, 0.0f, -sceneDepth), rotationMatrix (groupAngleX, groupAngleY, 0.0f));
@@ -173,8 +184,8 @@ bool XYSpheresAnimation::advanceFrame (int width, int height, float renderingSca
         if (pulse > 0.0f)
             channelLevel[c] = pulse;
 
-        channelLevel[c] += (1.0f - channelLevel[c]) * 0.075f;
-        channelSize[c] += (channelLevel[c] - channelSize[c]) * 0.1f;
+        channelLevel[c] += (1.0f - channelLevel[c]) * levelShare;
+        channelSize[c] += (channelLevel[c] - channelSize[c]) * sizeShare;
 
         const auto& a = anchors[c];
         frame.channelModels[c] = multiplyMatrices (multiplyMatrices (group, translation (1.6f * a[0], 1.6f * a[1], 1.6f * a[2])),
@@ -182,9 +193,9 @@ bool XYSpheresAnimation::advanceFrame (int width, int height, float renderingSca
         frame.channelColours[c] = channelColours[c].load();
     }
 
-    cursorAngleY += 0.0035f;
-    cursorAngleX += 0.00455f;
-    cursorAngleZ += 0.00245f;
+    cursorAngleY += steps * 0.0035f;
+    cursorAngleX += steps * 0.00455f;
+    cursorAngleZ += steps * 0.00245f;
 
     const auto reach = viewHalfHeight * sceneDepth;
     frame.cursorModel = multiplyMatrices (multiplyMatrices (translation ((2.0f * x - 1.0f) * aspect * reach, (2.0f * y - 1.0f) * reach, -sceneDepth),
@@ -262,8 +273,14 @@ void XYSpheresAnimation::renderOpenGL()
 
     Frame frame;
 
-    if (program == nullptr || ! advanceFrame (width, height, scale, frame))
+    if (program == nullptr)
         return;
+
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto steps = stepsBetween (lastFrameMs, now);
+    if (! advanceFrame (width, height, scale, frame, steps))
+        return;
+    lastFrameMs = now;
 
     glEnable (GL_PROGRAM_POINT_SIZE);
     glEnable (GL_BLEND);
@@ -297,6 +314,7 @@ void XYSpheresAnimation::renderOpenGL()
 void XYSpheresAnimation::openGLContextClosing()
 {
     ready.store (false);
+    lastFrameMs = -1.0;
     program.reset();
     glowTexture.reset();
 

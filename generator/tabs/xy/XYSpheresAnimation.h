@@ -40,9 +40,19 @@ public:
     void renderOpenGL() override;
     void openGLContextClosing() override;
 
-    // Advances angles, levels and sizes by one frame of a W x H pixel viewport at the given
+    // Motion is counted in steps of a 60 Hz frame, so it looks the same at any frame rate.
+    static constexpr double stepMs = 1000.0 / 60.0;
+    // Longest gap one frame makes up for: after a pause (detached, covered, stalled) the scene goes
+    // on instead of jumping.
+    static constexpr float maxStepsPerFrame = 4.0f;
+
+    // Steps of motion a frame drawn at nowMs makes after one drawn at lastMs (one for the first
+    // frame, lastMs < 0).
+    static float stepsBetween (double lastMs, double nowMs);
+
+    // Advances angles, levels and sizes by the given steps of a W x H pixel viewport at the given
     // rendering scale. False (and nothing changes) while disabled or for an empty viewport.
-    bool advanceFrame (int width, int height, float renderingScale, Frame& frame);
+    bool advanceFrame (int width, int height, float renderingScale, Frame& frame, float steps = 1.0f);
 
     // n points spread evenly over the unit sphere, three floats each; nothing for n <= 0.
     static void makeSpherePoints (float* out, int n);
@@ -83,6 +93,9 @@ public:
 
 private:
     void clearToBackground (int width, int height);
+
+    // Render thread only: when the last frame was drawn; below 0 until the first in a context.
+    double lastFrameMs = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYSpheresAnimation)
 };

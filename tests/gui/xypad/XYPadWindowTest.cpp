@@ -16,6 +16,13 @@ namespace
 constexpr int margin = 20; // where the scene puts the pad
 constexpr int side = 290;
 
+// Runs a tool to its end; true when it exits with 0.
+bool runTool (const juce::StringArray& command)
+{
+    juce::ChildProcess tool;
+    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+}
+
 // Pixels of the pad's inside (its border left out) that differ between two shots.
 int changedPixels (const juce::Image& a, const juce::Image& b)
 {
@@ -85,6 +92,51 @@ TEST (XYPadWindow, SphereSceneRendersAndMovesWhileHitsArrive)
     EXPECT_EQ (host.command ("occlude 0"), "ok");
     EXPECT_TRUE (host.waitForState ("attached=1 ready=1", 10000, &state)) << state;
     host.stop();
+}
+
+TEST (XYPadWindow, SceneDrawsAtMostSixtyFramesASecondAndNoneWhileMinimised)
+{
+    // The framework looks the window manager's state atoms up when it connects; without a window
+    // manager nobody has made them yet. A client that stays connected keeps the display from
+    // resetting (and dropping them) before the scene connects.
+    juce::ChildProcess holder;
+    ASSERT_TRUE (holder.start ({ "xprop", "-root", "-spy", "_TESSARIN_TEST_ATOM" }));
+    char firstOutput[16];
+    ASSERT_GT (holder.readProcessOutput (firstOutput, sizeof (firstOutput)), 0); // connected once it reports
+    for (const char* atom : { "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+        ASSERT_TRUE (runTool ({ "xprop", "-root", "-f", "_TESSARIN_TEST_ATOM", "32a", "-set", "_TESSARIN_TEST_ATOM", atom }));
+
+    SceneHostProcess host;
+    ASSERT_TRUE (host.start ("xy-pad", { { "mode", "2" }, { "hits", "1" } })) << host.lastError();
+    juce::String state;
+    ASSERT_TRUE (host.waitForState ("ready=1", 10000, &state)) << state;
+
+    // Mesa's software renderer returns from its swap at once: only the pad's pacing holds it.
+    const auto framesNow = [&host] { return host.command ("frames").getLargeIntValue(); };
+    const auto startFrames = framesNow();
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+    std::this_thread::sleep_for (std::chrono::seconds (2));
+    const auto drawn = framesNow() - startFrames;
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+    EXPECT_GT (drawn, 0);
+    EXPECT_LE ((double) drawn, 60.0 * seconds + 3.0) << drawn << " frames in " << seconds << " s";
+
+    // What a window manager does to a minimised window.
+    const auto window = host.command ("window");
+    ASSERT_NE (window, "0");
+    ASSERT_TRUE (runTool ({ "xprop", "-id", window, "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" }));
+    ASSERT_TRUE (host.waitForState ("showing=0", 3000, &state)) << state;
+    const auto hiddenFrames = framesNow();
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    EXPECT_LE (framesNow() - hiddenFrames, 1);
+
+    ASSERT_TRUE (runTool ({ "xprop", "-id", window, "-remove", "_NET_WM_STATE" }));
+    ASSERT_TRUE (host.waitForState ("showing=1", 3000, &state)) << state;
+    const auto shownFrames = framesNow();
+    EXPECT_TRUE (eventually ([&] { return framesNow() > shownFrames + 5; }, 5000, 50));
+    host.stop();
+    runTool ({ "xprop", "-root", "-remove", "_TESSARIN_TEST_ATOM" });
+    holder.kill();
 }
 
 TEST (XYPadWindow, WithoutOpenGL32ThePadKeepsItsTwoDimensionalLook)

@@ -244,3 +244,31 @@ TEST (XYPad, ThemeColoursReachTheSpheres)
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ (rig.spheres().channelColours[(size_t) c].load(), rig.scheme[ColorScheme::BD + c]) << c;
 }
+
+TEST (XYPad, SceneRunsAtFullRateWhilePlayingAndRestsAtThirtyASecondAfterwards)
+{
+    TestClock clock;
+    auto& now = clock.now;
+    {
+        XYPadRig rig;
+        bool playing = true;
+        rig.pad.isTransportPlaying = [&] { return playing; };
+        rig.pad.setAnimationMode (2);
+
+        rig.pad.timerCallback();
+        EXPECT_DOUBLE_EQ (rig.pad.framePacer().framesPerSecond(), 60.0);
+
+        playing = false;
+        now += 500.0;
+        rig.pad.timerCallback();
+        EXPECT_DOUBLE_EQ (rig.pad.framePacer().framesPerSecond(), 60.0); // motion still settling
+        now += 600.0;
+        rig.pad.timerCallback();
+        EXPECT_DOUBLE_EQ (rig.pad.framePacer().framesPerSecond(), 30.0);
+
+        // Without a window the scene asks for no frame at all.
+        EXPECT_FALSE (rig.pad.sceneMayDraw());
+        rig.pad.requestFrame (now);
+        EXPECT_EQ (rig.pad.framesRequested, 0u);
+    }
+}

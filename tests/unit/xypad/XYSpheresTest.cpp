@@ -142,6 +142,53 @@ TEST (XYSpheres, APulseSwellsItsChannelOnceAndSettles)
     EXPECT_NEAR (spheres.channelLevel[0], 2.0f + (1.0f - 2.0f) * 0.075f, 1e-5f);
 }
 
+TEST (XYSpheres, MotionFollowsTimeNotTheFrameCount)
+{
+    // One second of motion drawn at 60, 30 and 24 frames a second ends in the same place.
+    struct Rate
+    {
+        int framesPerSecond;
+    };
+    const Rate rates[] = { { 60 }, { 30 }, { 24 } };
+    std::vector<std::array<float, 5>> ends;
+
+    for (const auto& r : rates)
+    {
+        EnabledSpheres spheres;
+        spheres.playing = true;
+        spheres.posX = 0.8f;
+        spheres.posY = 0.3f;
+        spheres.pulseChannel (1, 127);
+        XYSpheresAnimation::Frame frame;
+        double last = -1.0;
+        for (int i = 0; i <= r.framesPerSecond; ++i)
+        {
+            const double now = 1000.0 * i / r.framesPerSecond;
+            ASSERT_TRUE (spheres.advanceFrame (290, 290, 1.0f, frame, XYSpheresAnimation::stepsBetween (last, now)));
+            last = now;
+        }
+        ends.push_back ({ spheres.groupAngleY, spheres.groupAngleX, spheres.cursorAngleY, spheres.channelLevel[1], spheres.channelSize[1] });
+    }
+
+    // 61 steps: the first frame makes one, then 60 steps of a 60 Hz frame in the second.
+    EXPECT_NEAR (ends[0][0], 61 * (0.004f + 0.06f * 0.3f), 1e-4f);
+    EXPECT_NEAR (ends[0][1], 61 * 0.06f * -0.2f, 1e-4f);
+    EXPECT_NEAR (ends[0][2], 61 * 0.0035f, 1e-5f);
+    for (size_t r = 1; r < ends.size(); ++r)
+    {
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR (ends[r][k], ends[0][k], 1e-4f) << rates[r].framesPerSecond << " fps, value " << k;
+        // The size chases the level, so fewer frames lag it a little.
+        EXPECT_NEAR (ends[r][4], ends[0][4], 0.02f) << rates[r].framesPerSecond << " fps";
+    }
+
+    // A long gap counts as a few steps only; two frames at one time move nothing.
+    EXPECT_FLOAT_EQ (XYSpheresAnimation::stepsBetween (-1.0, 1000.0), 1.0f);
+    EXPECT_FLOAT_EQ (XYSpheresAnimation::stepsBetween (0.0, 5000.0), XYSpheresAnimation::maxStepsPerFrame);
+    EXPECT_FLOAT_EQ (XYSpheresAnimation::stepsBetween (100.0, 100.0), 0.0f);
+    EXPECT_NEAR (XYSpheresAnimation::stepsBetween (0.0, 1000.0 / 30.0), 2.0f, 1e-5f);
+}
+
 TEST (XYSpheresDisabled, PendingPulsesWaitAndNothingMoves)
 {
     struct Case

@@ -1,7 +1,7 @@
 // The XY pad on the generator's parameter tree, laid out as the editor lays it out, with the
 // animation mode, pad side and a stream of drum hits chosen on the command line:
 //   --mode 0|1|2 (default 2)  --side PIXELS (default 290)  --hits 1 (six channels at 16ths, 175 BPM)
-//   --timed 1 (times each sphere frame, for the benchmark)
+//   --timed 1 (times each sphere frame, GL work waited for, for the benchmark)
 #include "foundation/KovoLookAndFeel.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "support/ParameterTreeHost.h"
@@ -13,10 +13,11 @@ namespace
 {
 using namespace juce::gl;
 
-// Passes every call on to the pad's renderer and measures the frames it draws, GL work included.
+// Passes every call on to the pad's renderer and counts the frames it draws; when timed, measures
+// them with their GL work included.
 struct TimedRenderer final : juce::OpenGLRenderer
 {
-    explicit TimedRenderer (XYSpheresAnimation& r) : inner (r) {}
+    TimedRenderer (XYSpheresAnimation& r, bool waitForGL) : inner (r), timed (waitForGL) {}
 
     void newOpenGLContextCreated() override { inner.newOpenGLContextCreated(); }
     void openGLContextClosing() override { inner.openGLContextClosing(); }
@@ -25,7 +26,8 @@ struct TimedRenderer final : juce::OpenGLRenderer
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         inner.renderOpenGL();
-        glFinish();
+        if (timed)
+            glFinish();
         if (inner.ready.load())
         {
             totalMs.store (totalMs.load() + juce::Time::getMillisecondCounterHiRes() - start);
@@ -34,6 +36,7 @@ struct TimedRenderer final : juce::OpenGLRenderer
     }
 
     XYSpheresAnimation& inner;
+    const bool timed;
     std::atomic<double> totalMs { 0.0 };
     std::atomic<int> frames { 0 };
 };
@@ -61,11 +64,8 @@ public:
         pad->ripples->baseSize = radius;
         pad->isTransportPlaying = [] { return true; };
 
-        if (context.args["timed"] == "1")
-        {
-            timed = std::make_unique<TimedRenderer> (*pad->spheres);
-            pad->openGLContext.setRenderer (timed.get());
-        }
+        timed = std::make_unique<TimedRenderer> (*pad->spheres, context.args["timed"] == "1");
+        pad->openGLContext.setRenderer (timed.get());
 
         pad->setAnimationMode (context.args.getValue ("mode", "2").getIntValue());
         setSize (side + 2 * margin, side + 2 * margin);
@@ -119,7 +119,15 @@ private:
 
         if (command == "state")
             return juce::String ("attached=") + (pad->openGLAttached ? "1" : "0") + " ready=" + (pad->spheresShowing() ? "1" : "0")
-                 + " unavailable=" + (pad->openGLUnavailable ? "1" : "0") + " wanted=" + (pad->spheresWanted ? "1" : "0");
+                 + " unavailable=" + (pad->openGLUnavailable ? "1" : "0") + " wanted=" + (pad->spheresWanted ? "1" : "0")
+                 + " showing=" + (pad->isShowing() ? "1" : "0");
+
+        // Scene frames drawn so far.
+        if (command == "frames")
+            return juce::String (timed->frames.load());
+
+        if (command == "window")
+            return getPeer() != nullptr ? juce::String ((juce::int64) (juce::pointer_sized_int) getPeer()->getNativeHandle()) : "0";
 
         if (command == "mode")
         {
@@ -146,7 +154,7 @@ private:
             return juce::String (n);
         }
 
-        if (command == "cost" && timed != nullptr)
+        if (command == "cost" && timed->timed)
         {
             const auto frames = timed->frames.load();
             return juce::String (frames) + " " + juce::String (frames > 0 ? timed->totalMs.load() / frames : 0.0, 4);
