@@ -1,5 +1,7 @@
 #include "generator/processor/GlobalSettings.h"
 
+#include "core/bindings/filesystem/UserConfigFolder.h"
+
 #include "generator/presets/CorePresetManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 
@@ -10,7 +12,12 @@ juce::PropertiesFile::Options GlobalSettings::makeOptions()
     juce::PropertiesFile::Options o;
     o.applicationName = "TessarinKovo";
     o.filenameSuffix = ".settings";
+#if JUCE_LINUX || JUCE_BSD
+    // The framework would put the folder straight into the home folder.
+    o.folderName = core::bindings::filesystem::UserConfigFolder::productFolder().getFullPathName();
+#else
     o.folderName = "TessarinKovo";
+#endif
     o.osxLibrarySubFolder = {};
     o.commonToAllUsers = false;
     o.ignoreCaseOfKeyNames = false;
@@ -21,13 +28,24 @@ juce::PropertiesFile::Options GlobalSettings::makeOptions()
     return o;
 }
 
+juce::File GlobalSettings::previousUserFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("TessarinKovo").getChildFile ("TessarinKovo.settings");
+}
+
 SettingsFile* GlobalSettings::getUserSettings()
 {
     if (user == nullptr)
     {
         auto options = makeOptions();
+#if JUCE_LINUX || JUCE_BSD
+        core::bindings::filesystem::UserConfigFolder::takeOver (options.getDefaultFile(), previousUserFile());
+#endif
         user = std::make_unique<SettingsFile> (options.getDefaultFile(), options.millisecondsBeforeSaving);
         options.commonToAllUsers = true;
+#if JUCE_LINUX || JUCE_BSD
+        options.folderName = "TessarinKovo"; // the all-users file stays in /var
+#endif
         common = std::make_unique<SettingsFile> (options.getDefaultFile(), -1);
         user->setFallbackPropertySet (common.get());
     }

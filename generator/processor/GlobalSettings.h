@@ -21,6 +21,9 @@ public:
     static constexpr int saveDelayMs = 3000;
 
     static juce::PropertiesFile::Options makeOptions();
+    // Where Linux builds kept the user file before it moved to the configuration folder; read once
+    // as the new file's starting content when that does not exist yet.
+    static juce::File previousUserFile();
 
     // Opens the user file (with the all-users file as its fallback) when not open yet; null when none results.
     SettingsFile* getUserSettings();

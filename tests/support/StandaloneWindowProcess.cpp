@@ -15,9 +15,10 @@ extern char** environ;
 
 namespace
 {
+// The program's own settings in the configuration folder that start() gives it.
 juce::File settingsFileIn (const juce::File& home)
 {
-    return home.getChildFile (".config").getChildFile ("Tessarin Kovo.settings");
+    return home.getChildFile (".config").getChildFile ("TessarinKovo").getChildFile ("Tessarin Kovo.settings");
 }
 
 // Reading a tool's output waits for it to end, so coreutils' timeout bounds a tool that hangs; stdout

@@ -64,12 +64,58 @@ void expectDefaults (TessarinKovoProcessor& p)
 }
 } // namespace
 
-TEST (StateGlobalSettings, FileLiesInTheUsersTessarinKovoFolder)
+TEST (StateGlobalSettings, FileLiesInTheUsersConfigurationFolder)
 {
     const auto f = settingsFile();
-    EXPECT_EQ (f.getFileName(), "TessarinKovo.settings");
-    EXPECT_EQ (f.getParentDirectory().getFileName(), "TessarinKovo");
-    EXPECT_TRUE (f.isAChildOf (juce::File ("~")));
+    const juce::File configHome (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+    ASSERT_TRUE (configHome.isAChildOf (juce::File ("~"))) << "the test's private home sets XDG_CONFIG_HOME";
+    EXPECT_EQ (f, configHome.getChildFile ("TessarinKovo").getChildFile ("TessarinKovo.settings"));
+    EXPECT_EQ (GlobalSettings::previousUserFile(), juce::File ("~").getChildFile ("TessarinKovo/TessarinKovo.settings"));
+}
+
+TEST (StateGlobalSettings, AnOlderHomeFolderFileIsTheStartingContentOnce)
+{
+    const auto previous = GlobalSettings::previousUserFile();
+    ASSERT_TRUE (previous.getParentDirectory().createDirectory());
+    ASSERT_TRUE (previous.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                           "  <VALUE name=\"theme_name\" val=\"Ocean (L)\"/>\n"
+                                           "  <VALUE name=\"xy_map_animation_mode\" val=\"1\"/>\n</PROPERTIES>\n"));
+    const auto oldText = previous.loadFileAsString();
+
+    {
+        auto p = makeProcessor (standalone);
+        EXPECT_EQ (p->themeName, "Ocean (L)");
+        EXPECT_EQ (p->xyMapAnimationMode.load(), 1);
+    }
+    EXPECT_EQ (onDisk ("theme_name"), "Ocean (L)");
+    EXPECT_EQ (previous.loadFileAsString(), oldText);
+
+    // Taken over once: what the old file says later is not read again.
+    ASSERT_TRUE (previous.replaceWithText (oldText.replace ("Ocean (L)", "Heat (D)")));
+    auto again = makeProcessor (standalone);
+    EXPECT_EQ (again->themeName, "Ocean (L)");
+    EXPECT_TRUE (previous.existsAsFile());
+}
+
+TEST (StateGlobalSettings, NoFolderIsMadeDirectlyInTheHomeFolder)
+{
+    const auto home = juce::File ("~");
+    const auto visibleEntries = [&home] {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (home, false, "*", juce::File::findFilesAndDirectories))
+            if (! entry.getFile().getFileName().startsWithChar ('.'))
+                names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
+    };
+    const auto before = visibleEntries();
+    {
+        auto p = makeProcessor (standalone);
+        p->getGlobalSettings().write ("beat_monitor", false);
+    }
+    EXPECT_TRUE (settingsFile().existsAsFile());
+    EXPECT_EQ (visibleEntries(), before);
+    EXPECT_FALSE (home.getChildFile ("TessarinKovo").exists());
 }
 
 TEST (StateGlobalSettings, MissingOrDamagedFileGivesDefaults)
