@@ -55,6 +55,7 @@
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "generator/engine/ChannelSet.h"
 
+#include <limits>
 #include <cmath>
 #include <set>
 
@@ -891,7 +892,7 @@ void TessarinKovoEditor::buildXYMapAndMasterPanel()
         letterBadge = std::make_unique<KovoLetterBadge>();
         contentRoot.addChildComponent (*letterBadge);
         linkPollTimer.callback = [this] {
-            const int slot = processor.getLinkSlot();
+            const int slot = linkSlotOverride >= 0 ? linkSlotOverride : processor.getLinkSlot();
             const bool exhausted = processor.isLinkPoolExhausted();
             if (slot == lastLinkSlot && exhausted == lastPoolExhausted)
                 return;
@@ -1197,8 +1198,37 @@ void TessarinKovoEditor::updateTabBar()
             b->repaint();
         }
     bar.resized();
+    fitTabNames();
     bar.repaint();
     tabs->repaint();
+}
+
+void TessarinKovoEditor::fitTabNames()
+{
+    if (tabs == nullptr || tabStripEnd <= 0 || tabs->getNumTabs() < 1)
+        return;
+
+    auto& bar = tabs->getTabbedButtonBar();
+    const auto strip = [&bar] {
+        int right = 0;
+        for (int i = 0; i < bar.getNumTabs(); ++i)
+            if (auto* b = bar.getTabButton (i); b != nullptr && b->isVisible())
+                right = juce::jmax (right, b->getRight());
+        return right;
+    };
+    const auto title = makeSchemeFont (FontScheme::get().fontTitle, *tabs);
+    // The names never shrink below half the title font; the bar would cut them beyond that.
+    const auto smallest = title.getHeight() * 0.5f;
+
+    auto font = title;
+    tabLookAndFeel.font = font;
+    bar.resized();
+    while (strip() > tabStripEnd && font.getHeight() > smallest)
+    {
+        font = font.withHeight (juce::jmax (smallest, font.getHeight() * 0.96f));
+        tabLookAndFeel.font = font;
+        bar.resized();
+    }
 }
 
 void TessarinKovoEditor::layoutContent (juce::Rectangle<int> area)
@@ -1345,13 +1375,16 @@ void TessarinKovoEditor::layoutContent (juce::Rectangle<int> area)
         tutorial->toFront (false);
     }
 
+    // Header buttons grow with the rows below but never past the header's own depth (7 px clear of
+    // its top and of the strip's base line), so at large sizes they stay inside the header.
+    const int headerBtn = juce::jmin (btn, juce::jmax (depth - 14, 20));
     if (tabs != nullptr)
-        layoutHeaderRow (x, y, leftW, colW, btn, depth, rightX);
+        layoutHeaderRow (x, y, leftW, colW, headerBtn, depth, rightX);
 
-    const int btnY = y + 10 + (depth - 20 - btn) / 2;
+    const int btnY = y + 10 + (depth - 20 - headerBtn) / 2;
     if (masterSlidersToggle != nullptr)
     {
-        masterSlidersToggle->setBounds (left, btnY, btn, btn);
+        masterSlidersToggle->setBounds (left, btnY, headerBtn, headerBtn);
         masterSlidersToggle->toFront (false);
     }
 
@@ -1411,7 +1444,7 @@ void TessarinKovoEditor::layoutHeaderRow (int x, int y, int leftW, int colW, int
     }
     else if (letterBadge != nullptr)
     {
-        const int slot = processor.getLinkSlot();
+        const int slot = linkSlotOverride >= 0 ? linkSlotOverride : processor.getLinkSlot();
         if (slot >= 1 && slot <= 6)
         {
             letterBadge->text = juce::String::charToString ((juce::juce_wchar) (64 + slot));
@@ -1462,6 +1495,23 @@ void TessarinKovoEditor::layoutHeaderRow (int x, int y, int leftW, int colW, int
         {
             tabs->frameLineEnd = reserve;
             tabs->repaint();
+        }
+    }
+
+    // The tab strip ends where the leftmost header control begins.
+    int firstControlX = std::numeric_limits<int>::max();
+    for (juce::Component* c : { (juce::Component*) transportButton.get(), (juce::Component*) letterBadge.get(),
+                                (juce::Component*) settingsButton.get(), (juce::Component*) holdButton.get() })
+        if (c != nullptr && c->isVisible())
+            firstControlX = juce::jmin (firstControlX, c->getX());
+    if (firstControlX != std::numeric_limits<int>::max())
+    {
+        const int end = juce::jmax (1, firstControlX - tabs->getX() - tabs->getTabbedButtonBar().getX());
+        if (end != tabStripEnd)
+        {
+            tabStripEnd = end;
+            fitTabNames();
+            tabs->getTabbedButtonBar().repaint();
         }
     }
 }

@@ -129,6 +129,11 @@ public:
     KovoLookAndFeel mainLookAndFeel;
     std::unique_ptr<DrumTabbedComponent> tabs;
     TabLookAndFeel tabLookAndFeel;
+    // Where the tab strip must end, in the tab bar's coordinates: the left edge of the first header
+    // control (HOLD, the gear, the transport button or the letter badge). 0 until laid out.
+    int tabStripEnd = 0;
+    // The link slot the badge shows, when set (0 or above) instead of the processor's; for tests.
+    int linkSlotOverride = -1;
     std::unique_ptr<juce::Label> xyMapHeader;
     std::unique_ptr<XYPadComponent> xyPad;
     std::unique_ptr<MasterSliderComponent> masterSlider;
@@ -214,6 +219,9 @@ public:
     void setDualPanel (int tab);
     juce::Rectangle<int> getTutorialFreeArea() const;
     void updateTabBar();
+    // Narrows the tab names (a smaller tab font, the strip's depth kept) until the last tab ends
+    // by tabStripEnd; nothing before the header row has been laid out.
+    void fitTabNames();
     void setMasterSlider (int index);
     void updateMasterSliderLabels();
     // The component of a second-panel code 1..5 (PATTERN, LINEAR, VELOCITY, KIT, HARMONIC).
