@@ -18,8 +18,8 @@ public:
     StandaloneWindowProcess (const StandaloneWindowProcess&) = delete;
     StandaloneWindowProcess& operator= (const StandaloneWindowProcess&) = delete;
 
-    // Writes the program's settings file in the home folder with a saved plug-in state, as the
-    // program itself stores it when it quits.
+    // Writes the program's settings file (in the home folder's configuration folder) with a saved
+    // plug-in state, as the program itself stores it when it quits.
     static bool writeSavedState (const juce::File& home, const juce::MemoryBlock& state);
     // The plug-in state the program saved in that home folder; empty when there is none.
     static juce::MemoryBlock readSavedState (const juce::File& home);
@@ -42,6 +42,7 @@ public:
     // Presses the window's close button (the program saves its state and quits) and waits.
     bool close (int timeoutMs = 10000);
     bool isRunning() const;
+    int processId() const { return pid; }
     // Polls until the editor has the size or the time is up.
     bool waitForEditorSize (int width, int height, int timeoutMs = 5000) const;
     juce::String lastError() const { return error; }
