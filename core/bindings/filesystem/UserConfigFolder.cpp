@@ -1,5 +1,7 @@
 #include "core/bindings/filesystem/UserConfigFolder.h"
 
+#include "core/bindings/filesystem/SafeFileWriter.h"
+
 namespace core::bindings::filesystem
 {
 juce::File UserConfigFolder::configHome()
@@ -32,18 +34,6 @@ bool UserConfigFolder::takeOver (const juce::File& file, const juce::File& previ
         return false;
     if (! file.getParentDirectory().createDirectory())
         return false;
-
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.write (bytes.getData(), bytes.getSize()))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    if (temporary.getFile().getSize() != (juce::int64) bytes.getSize())
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    return SafeFileWriter::replaceWithData (file, bytes);
 }
 } // namespace core::bindings::filesystem

@@ -17,9 +17,8 @@ public:
     static juce::File productFolder();
 
     // When `file` does not exist yet and `previous` is a file, copies previous's bytes to `file`
-    // (creating its folder; through a temporary file, renamed once every byte is written), so the
-    // new place starts from what the old one held. The previous file is never changed or deleted.
-    // True when a copy was made.
+    // (creating its folder; through the safe writer), so the new place starts from what the old one
+    // held. The previous file is never changed or deleted. True when a copy was made.
     static bool takeOver (const juce::File& file, const juce::File& previous);
 
     // Longest file taken over; anything longer is left where it is.
