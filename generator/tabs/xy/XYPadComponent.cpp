@@ -52,7 +52,9 @@ XYPadComponent::XYPadComponent (juce::RangedAudioParameter& xParameter, juce::Ra
     pushPosition();
     openGLContext.setRenderer (spheres.get());
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
-    openGLContext.setComponentPaintingEnabled (true);
+    // The scene draws the pad's whole look, outline included: compositing the pad's own painting
+    // over every frame would cost a software renderer as much again as the scene itself.
+    openGLContext.setComponentPaintingEnabled (false);
     openGLContext.setContinuousRepainting (false);
     spheres->context = &openGLContext;
     spheres->pad = this;
@@ -163,6 +165,8 @@ void XYPadComponent::resized()
 {
     if (ripples != nullptr)
         ripples->setBounds (getLocalBounds());
+    if (spheres != nullptr)
+        spheres->outlineCorner.exchange (cornerRadius());
 }
 
 void XYPadComponent::mouseDown (const juce::MouseEvent& e)
@@ -276,6 +280,8 @@ void XYPadComponent::pushSphereColours()
 
     spheres->backgroundColour.exchange (findColour (KovoColourIds::backgroundColourId).getARGB());
     spheres->accentColour.exchange (findColour (KovoColourIds::accentColourId).getARGB());
+    spheres->borderColour.exchange (findColour (KovoColourIds::borderColourId).getARGB());
+    spheres->outlineCorner.exchange (cornerRadius());
     for (int c = 0; c < XYSpheresAnimation::numChannels; ++c)
         spheres->channelColours[(size_t) c].exchange (findColour (KovoColourIds::bdColourId + c).getARGB());
 }

@@ -28,6 +28,31 @@ void main()
 }
 )";
 
+const char* const XYSpheresAnimation::outlineVertexShaderSource = R"(#version 150
+in vec2 position;
+void main()
+{
+    gl_Position = vec4 (position, 0.0, 1.0);
+}
+)";
+
+// A rounded rectangle's outline by its distance from each pixel, smoothed over one pixel.
+const char* const XYSpheresAnimation::outlineFragmentShaderSource = R"(#version 150
+uniform vec2 centre;
+uniform vec2 halfSize;
+uniform float radius;
+uniform float halfWidth;
+uniform vec4 color;
+out vec4 fragColor;
+void main()
+{
+    vec2 q = abs (gl_FragCoord.xy - centre) - (halfSize - vec2 (radius));
+    float d = length (max (q, 0.0)) + min (max (q.x, q.y), 0.0) - radius;
+    float a = clamp (halfWidth + 0.5 - abs (d), 0.0, 1.0) * color.a;
+    fragColor = vec4 (color.rgb * a, a);
+}
+)";
+
 namespace
 {
 constexpr float viewHalfHeight = 0.346f;
@@ -72,6 +97,8 @@ XYSpheresAnimation::~XYSpheresAnimation()
     // openGLContextClosing has normally freed both already.
     if (program != nullptr)
         program.release();
+    if (outlineProgram != nullptr)
+        outlineProgram.release();
     if (glowTexture != nullptr)
         glowTexture.release();
 }
@@ -82,6 +109,26 @@ void XYSpheresAnimation::pulseChannel (int channel, juce::uint8 velocity)
         return;
 
     channelPulse[(size_t) channel].exchange (2.0f + 1.4f * (float) velocity / 127.0f);
+}
+
+void XYSpheresAnimation::makeOutlineBand (float* out, int width, int height, float depth)
+{
+    if (out == nullptr || width <= 0 || height <= 0)
+        return;
+
+    const auto w = (float) width, h = (float) height;
+    const auto d = juce::jlimit (0.0f, juce::jmin (w, h) * 0.5f, depth);
+    const float quads[4][4] = { { 0.0f, 0.0f, w, d },           // bottom
+                                { 0.0f, h - d, w, h },          // top
+                                { 0.0f, d, d, h - d },          // left
+                                { w - d, d, w, h - d } };       // right
+    int i = 0;
+    for (const auto& q : quads)
+    {
+        const float x0 = 2.0f * q[0] / w - 1.0f, y0 = 2.0f * q[1] / h - 1.0f, x1 = 2.0f * q[2] / w - 1.0f, y1 = 2.0f * q[3] / h - 1.0f;
+        for (const float v : { x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1 })
+            out[i++] = v;
+    }
 }
 
 void XYSpheresAnimation::makeSpherePoints (float* out, int n)
@@ -245,8 +292,80 @@ void XYSpheresAnimation::newOpenGLContextCreated()
     glowTexture = std::make_unique<juce::OpenGLTexture>();
     glowTexture->loadImage (makeGlowImage());
 
+    buildOutline();
+
     buildFailed.store (false);
     ready.store (true);
+}
+
+void XYSpheresAnimation::buildOutline()
+{
+    outlineProgram = std::make_unique<juce::OpenGLShaderProgram> (*juce::OpenGLContext::getCurrentContext());
+    // Without it the scene still draws, only its outline is missing.
+    if (! outlineProgram->addVertexShader (outlineVertexShaderSource) || ! outlineProgram->addFragmentShader (outlineFragmentShaderSource)
+        || ! outlineProgram->link())
+    {
+        outlineProgram.reset();
+        return;
+    }
+
+    const auto attribute = glGetAttribLocation (outlineProgram->getProgramID(), "position");
+    glGenVertexArrays (1, &outlineArray);
+    glBindVertexArray (outlineArray);
+    glGenBuffers (1, &outlineBuffer);
+    glBindBuffer (GL_ARRAY_BUFFER, outlineBuffer);
+    glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) (outlineVertices * 2 * sizeof (float)), nullptr, GL_STATIC_DRAW);
+    if (attribute >= 0)
+    {
+        glVertexAttribPointer ((GLuint) attribute, 2, GL_FLOAT, GL_FALSE, 2 * sizeof (float), nullptr);
+        glEnableVertexAttribArray ((GLuint) attribute);
+    }
+    glBindVertexArray (0);
+    outlineWidth = outlineHeight = 0;
+}
+
+void XYSpheresAnimation::drawOutline (int width, int height, float scale)
+{
+    if (outlineProgram == nullptr || outlineArray == 0)
+        return;
+
+    // The pad's 2D outline: a one-pixel line centred half a pixel in from each edge.
+    const auto halfW = 0.5f * (float) width - 0.5f * scale, halfH = 0.5f * (float) height - 0.5f * scale;
+    const auto radius = juce::jlimit (0.0f, juce::jmax (0.0f, juce::jmin (halfW, halfH)), outlineCorner.load() * scale);
+    const auto depth = radius + scale + 2.0f;
+
+    glBindVertexArray (outlineArray);
+    // The band is uploaded again only when the pad's size or corner changes.
+    if (width != outlineWidth || height != outlineHeight || depth != outlineDepth)
+    {
+        std::array<float, outlineVertices * 2> band {};
+        makeOutlineBand (band.data(), width, height, depth);
+        glBindBuffer (GL_ARRAY_BUFFER, outlineBuffer);
+        glBufferSubData (GL_ARRAY_BUFFER, 0, (GLsizeiptr) sizeof (band), band.data());
+        outlineWidth = width;
+        outlineHeight = height;
+        outlineDepth = depth;
+    }
+
+    outlineProgram->use();
+    outlineProgram->setUniform ("centre", 0.5f * (float) width, 0.5f * (float) height);
+    outlineProgram->setUniform ("halfSize", halfW, halfH);
+    outlineProgram->setUniform ("radius", radius);
+    outlineProgram->setUniform ("halfWidth", 0.5f * scale);
+    setColourUniform (*outlineProgram, borderColour.load());
+    glDrawArrays (GL_TRIANGLES, 0, outlineVertices);
+    glBindVertexArray (0);
+}
+
+void XYSpheresAnimation::releaseOutline()
+{
+    outlineProgram.reset();
+    if (outlineBuffer != 0)
+        glDeleteBuffers (1, &outlineBuffer);
+    if (outlineArray != 0)
+        glDeleteVertexArrays (1, &outlineArray);
+    outlineBuffer = outlineArray = 0;
+    outlineWidth = outlineHeight = 0;
 }
 
 void XYSpheresAnimation::clearToBackground (int width, int height)
@@ -309,6 +428,8 @@ void XYSpheresAnimation::renderOpenGL()
     glBindVertexArray (vertexArray1);
     glDrawArrays (GL_POINTS, 0, pointsPerSphere);
     glBindVertexArray (0);
+
+    drawOutline (width, height, scale);
 }
 
 void XYSpheresAnimation::openGLContextClosing()
@@ -329,4 +450,5 @@ void XYSpheresAnimation::openGLContextClosing()
 
     releaseSphere (vertexArray0, vertexBuffer0);
     releaseSphere (vertexArray1, vertexBuffer1);
+    releaseOutline();
 }

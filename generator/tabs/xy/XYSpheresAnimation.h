@@ -8,7 +8,8 @@
 
 // The XY pad's 3D animation: six point-cloud spheres, one per drum channel, swelling on each hit
 // and turning while the transport plays, plus a seventh under the pad's cursor. Draws the pad's
-// whole background on the OpenGL render thread; the message thread reaches it only through the
+// whole look on the OpenGL render thread, its rounded outline included (the context does not
+// composite the pad's own painting each frame); the message thread reaches it only through the
 // atomics below.
 class XYSpheresAnimation : public juce::OpenGLRenderer
 {
@@ -54,6 +55,11 @@ public:
     // rendering scale. False (and nothing changes) while disabled or for an empty viewport.
     bool advanceFrame (int width, int height, float renderingScale, Frame& frame, float steps = 1.0f);
 
+    // The band along the viewport's edges the outline is drawn in: four quads as 24 vertices of two
+    // floats in normalised device coordinates, reaching `depth` pixels in from each edge.
+    static constexpr int outlineVertices = 24;
+    static void makeOutlineBand (float* out, int width, int height, float depth);
+
     // n points spread evenly over the unit sphere, three floats each; nothing for n <= 0.
     static void makeSpherePoints (float* out, int n);
     static Matrix multiplyMatrices (const Matrix& left, const Matrix& right);
@@ -65,12 +71,15 @@ public:
 
     static const char* const vertexShaderSource;
     static const char* const fragmentShaderSource;
+    static const char* const outlineVertexShaderSource;
+    static const char* const outlineFragmentShaderSource;
 
     juce::OpenGLContext* context = nullptr;
     juce::Component* pad = nullptr;
-    std::unique_ptr<juce::OpenGLShaderProgram> program;
+    std::unique_ptr<juce::OpenGLShaderProgram> program, outlineProgram;
     std::unique_ptr<juce::OpenGLTexture> glowTexture;
     juce::uint32 vertexArray0 = 0, vertexBuffer0 = 0, vertexArray1 = 0, vertexBuffer1 = 0;
+    juce::uint32 outlineArray = 0, outlineBuffer = 0;
     int positionAttribute = -1;
 
     std::atomic<bool> enabled { false };
@@ -78,6 +87,9 @@ public:
     std::atomic<float> posX { 0.5f }, posY { 0.5f };
     std::atomic<juce::uint32> backgroundColour { 0xff101014 };
     std::atomic<juce::uint32> accentColour { 0xff8f6fff };
+    std::atomic<juce::uint32> borderColour { 0xff3a3a44 };
+    // The outline's corner radius in the pad's logical pixels.
+    std::atomic<float> outlineCorner { 6.0f };
     std::array<std::atomic<juce::uint32>, numChannels> channelColours;
     std::array<std::atomic<float>, numChannels> channelPulse;
     std::atomic<bool> ready { false };
@@ -93,9 +105,14 @@ public:
 
 private:
     void clearToBackground (int width, int height);
+    void buildOutline();
+    void drawOutline (int width, int height, float scale);
+    void releaseOutline();
 
     // Render thread only: when the last frame was drawn; below 0 until the first in a context.
     double lastFrameMs = -1.0;
+    int outlineWidth = 0, outlineHeight = 0;
+    float outlineDepth = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYSpheresAnimation)
 };

@@ -83,6 +83,11 @@ TEST (XYPadWindow, SphereSceneRendersAndMovesWhileHitsArrive)
     ASSERT_TRUE (first.isValid() && second.isValid());
     EXPECT_GT (litPixels (first), 500);
     EXPECT_TRUE (isNear (first.getPixelAt (margin + 3, margin + side - 3), ColorScheme::builtInDark().colour (ColorScheme::Background), 8));
+    // The scene draws the pad's outline itself, on every edge.
+    const auto border = ColorScheme::builtInDark().colour (ColorScheme::Border);
+    for (const auto& edge : { juce::Point<int> (margin, margin + 145), juce::Point<int> (margin + side - 1, margin + 145),
+                              juce::Point<int> (margin + 145, margin), juce::Point<int> (margin + 145, margin + side - 1) })
+        EXPECT_TRUE (isNear (first.getPixelAt (edge.x, edge.y), border, 12)) << "outline at " << edge.toString();
     EXPECT_GT (changedPixels (first, second), 500);
 
     // An overlay over the pad: the context goes and the 2D look is back; then the scene returns.

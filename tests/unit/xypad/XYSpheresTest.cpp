@@ -259,3 +259,53 @@ TEST (XYSpheres, ChannelSpheresCircleTheCentreInTheirColours)
         EXPECT_LT (std::abs (ndc[1]), 1.0f) << c;
     }
 }
+
+TEST (XYSpheres, OutlineBandLinesEveryEdgeInsideTheViewport)
+{
+    struct Case
+    {
+        int width, height;
+        float depth;
+    };
+    const Case cases[] = { { 290, 290, 10.0f }, { 580, 290, 20.0f }, { 30, 30, 40.0f } };
+    for (const auto& c : cases)
+    {
+        std::array<float, XYSpheresAnimation::outlineVertices * 2> band {};
+        XYSpheresAnimation::makeOutlineBand (band.data(), c.width, c.height, c.depth);
+
+        // Every pixel of the edge rows and columns lies in one of the band's triangles; the middle
+        // of the pad in none.
+        const auto covered = [&band, &c] (float px, float py) {
+            const float x = 2.0f * px / (float) c.width - 1.0f, y = 2.0f * py / (float) c.height - 1.0f;
+            for (size_t t = 0; t < band.size(); t += 6)
+            {
+                const float* v = band.data() + t;
+                const auto side = [x, y] (const float* a, const float* b) { return (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]); };
+                const auto s0 = side (v, v + 2), s1 = side (v + 2, v + 4), s2 = side (v + 4, v);
+                if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))
+                    return true;
+            }
+            return false;
+        };
+        const auto label = juce::String (c.width) + " x " + juce::String (c.height);
+        for (int i = 0; i < c.width; ++i)
+        {
+            EXPECT_TRUE (covered ((float) i + 0.5f, 0.5f)) << label << " bottom " << i;
+            EXPECT_TRUE (covered ((float) i + 0.5f, (float) c.height - 0.5f)) << label << " top " << i;
+        }
+        for (int i = 0; i < c.height; ++i)
+        {
+            EXPECT_TRUE (covered (0.5f, (float) i + 0.5f)) << label << " left " << i;
+            EXPECT_TRUE (covered ((float) c.width - 0.5f, (float) i + 0.5f)) << label << " right " << i;
+        }
+        if (c.depth * 2.0f < (float) juce::jmin (c.width, c.height))
+        {
+            EXPECT_FALSE (covered (0.5f * (float) c.width, 0.5f * (float) c.height)) << label;
+        }
+        for (auto v : band)
+        {
+            EXPECT_GE (v, -1.0f) << label;
+            EXPECT_LE (v, 1.0f) << label;
+        }
+    }
+}
