@@ -63,6 +63,10 @@ std::map<juce::String, long> threadTicks (int pid, int& threads)
         auto name = stat.substring (open + 1, close);
         if (name.startsWith ("llvmpipe-"))
             name = "llvmpipe-*";
+        else if (entry.getFile().getFileName() == juce::String (pid))
+            name = "message thread";
+        else if (name == "Tessarin Kovo")
+            name = "other program threads (audio)";
         const auto fields = juce::StringArray::fromTokens (stat.substring (close + 2), " ", "");
         // utime and stime are the 14th and 15th fields of the line; 12th and 13th after the name.
         if (fields.size() > 12)

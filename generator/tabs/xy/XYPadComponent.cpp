@@ -104,10 +104,13 @@ bool XYPadComponent::spheresShowing() const
 
 bool XYPadComponent::sceneMayDraw() const
 {
-    if (! openGLAttached || occluded || ! isShowing())
-        return false;
-    auto* peer = getPeer();
-    return peer != nullptr && ! peer->isMinimised();
+    return openGLAttached && ! occluded && windowShown;
+}
+
+void XYPadComponent::updateWindowShown()
+{
+    // Asks the window system (a round trip), so the pad's timer does it rather than every display frame.
+    windowShown = isShowing();
 }
 
 void XYPadComponent::requestFrame (double nowMs)
@@ -254,6 +257,7 @@ void XYPadComponent::attachOpenGL()
     // Never continuous repainting: a driver that does not wait for the display in its swap
     // (software renderers) would then draw as fast as it can. Display frames drive the scene.
     openGLAttached = true;
+    updateWindowShown();
     pacer.restart();
     lastDisplayFrameMs = -1.0;
     displayFrames = std::make_unique<juce::VBlankAttachment> (this, [this] (double) {
@@ -320,6 +324,7 @@ void XYPadComponent::timerCallback()
     if (spheres != nullptr && isTransportPlaying)
         spheres->playing.exchange (playing);
 
+    updateWindowShown();
     const auto nowMs = TessarinKovo::WidgetClock::now();
     if (playing || isMouseButtonDown())
         lastLivelyMs = nowMs;

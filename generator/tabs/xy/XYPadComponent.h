@@ -49,7 +49,8 @@ public:
     juce::Point<float> cursorCentre() const;
     // The OpenGL scene draws the background and cursor.
     bool spheresShowing() const;
-    // The scene may draw now: attached, not covered, on screen and its window not minimised.
+    // The scene may draw now: attached, not covered, on screen and its window not minimised (as
+    // the pad's timer last saw it).
     bool sceneMayDraw() const;
     // Asks the context for a frame when one is due at this time (monotonic milliseconds).
     void requestFrame (double nowMs);
@@ -87,6 +88,9 @@ private:
     float cornerRadius() const;
 
     double contextWindowSinceMs = -1.0;
+    void updateWindowShown();
+
+    bool windowShown = false;
     double lastDisplayFrameMs = -1.0;
     double lastLivelyMs = -1.0e9;
     FramePacer pacer;

@@ -130,13 +130,13 @@ TEST (XYPadWindow, SceneDrawsAtMostSixtyFramesASecondAndNoneWhileMinimised)
     const auto window = host.command ("window");
     ASSERT_NE (window, "0");
     ASSERT_TRUE (runTool ({ "xprop", "-id", window, "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" }));
-    ASSERT_TRUE (host.waitForState ("showing=0", 3000, &state)) << state;
+    ASSERT_TRUE (host.waitForState ("showing=0 drawable=0", 3000, &state)) << state;
     const auto hiddenFrames = framesNow();
     std::this_thread::sleep_for (std::chrono::seconds (1));
     EXPECT_LE (framesNow() - hiddenFrames, 1);
 
     ASSERT_TRUE (runTool ({ "xprop", "-id", window, "-remove", "_NET_WM_STATE" }));
-    ASSERT_TRUE (host.waitForState ("showing=1", 3000, &state)) << state;
+    ASSERT_TRUE (host.waitForState ("showing=1 drawable=1", 3000, &state)) << state;
     const auto shownFrames = framesNow();
     EXPECT_TRUE (eventually ([&] { return framesNow() > shownFrames + 5; }, 5000, 50));
     host.stop();

@@ -120,7 +120,7 @@ private:
         if (command == "state")
             return juce::String ("attached=") + (pad->openGLAttached ? "1" : "0") + " ready=" + (pad->spheresShowing() ? "1" : "0")
                  + " unavailable=" + (pad->openGLUnavailable ? "1" : "0") + " wanted=" + (pad->spheresWanted ? "1" : "0")
-                 + " showing=" + (pad->isShowing() ? "1" : "0");
+                 + " showing=" + (pad->isShowing() ? "1" : "0") + " drawable=" + (pad->sceneMayDraw() ? "1" : "0");
 
         // Scene frames drawn so far.
         if (command == "frames")
