@@ -12,7 +12,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config dpkg-dev ccache
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
   libgl-dev libglu1-mesa-dev libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg-dev
-  libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool imagemagick fonts-lato fonts-jetbrains-mono
+  libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool imagemagick fonts-lato fonts-jetbrains-mono jackd2
   debian-archive-keyring xz-utils)
 
 say() { printf 'setup: %s\n' "$*" >&2; }
