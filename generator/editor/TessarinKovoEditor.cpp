@@ -1197,8 +1197,8 @@ void TessarinKovoEditor::updateTabBar()
             b->setOpaque (true);
             b->repaint();
         }
-    bar.resized();
     fitTabNames();
+    bar.resized();
     bar.repaint();
     tabs->repaint();
 }
@@ -1208,27 +1208,38 @@ void TessarinKovoEditor::fitTabNames()
     if (tabs == nullptr || tabStripEnd <= 0 || tabs->getNumTabs() < 1)
         return;
 
-    auto& bar = tabs->getTabbedButtonBar();
-    const auto strip = [&bar] {
-        int right = 0;
-        for (int i = 0; i < bar.getNumTabs(); ++i)
-            if (auto* b = bar.getTabButton (i); b != nullptr && b->isVisible())
-                right = juce::jmax (right, b->getRight());
-        return right;
-    };
     const auto title = makeSchemeFont (FontScheme::get().fontTitle, *tabs);
-    // The names never shrink below half the title font; the bar would cut them beyond that.
-    const auto smallest = title.getHeight() * 0.5f;
+    const auto names = tabs->getTabNames();
+    const int depth = tabs->getTabBarDepth();
 
-    auto font = title;
-    tabLookAndFeel.font = font;
-    bar.resized();
-    while (strip() > tabStripEnd && font.getHeight() > smallest)
+    // Layouts repeat often at one size (state restores, panel changes): the answer is kept.
+    const auto key = juce::String (tabStripEnd) + "|" + juce::String (title.getHeight()) + "|" + juce::String (depth) + "|"
+                   + names.joinIntoString ("|");
+    if (key == fittedTabsKey)
     {
-        font = font.withHeight (juce::jmax (smallest, font.getHeight() * 0.96f));
-        tabLookAndFeel.font = font;
-        bar.resized();
+        tabLookAndFeel.font = fittedTabFont;
+        return;
     }
+
+    // Where the bar ends its last tab for a font: each tab as wide as its name and one font height
+    // either side, neighbours overlapping as the bar lays them.
+    const int overlap = tabLookAndFeel.getTabButtonOverlap (depth) + tabLookAndFeel.getTabButtonSpaceAroundImage() * 2;
+    const auto stripLength = [&names, overlap] (const juce::Font& f) {
+        int total = 0;
+        for (const auto& name : names)
+            total += (int) std::ceil (juce::GlyphArrangement::getStringWidth (f, name)) + (int) (2.0f * f.getHeight());
+        return total - (names.size() - 1) * overlap;
+    };
+
+    // The names never shrink below half the title font.
+    const auto smallest = title.getHeight() * 0.5f;
+    auto font = title;
+    while (stripLength (font) > tabStripEnd && font.getHeight() > smallest + 0.01f)
+        font = font.withHeight (juce::jmax (smallest, font.getHeight() * 0.96f));
+
+    fittedTabsKey = key;
+    fittedTabFont = font;
+    tabLookAndFeel.font = font;
 }
 
 void TessarinKovoEditor::layoutContent (juce::Rectangle<int> area)
@@ -1511,6 +1522,7 @@ void TessarinKovoEditor::layoutHeaderRow (int x, int y, int leftW, int colW, int
         {
             tabStripEnd = end;
             fitTabNames();
+            tabs->getTabbedButtonBar().resized();
             tabs->getTabbedButtonBar().repaint();
         }
     }

@@ -132,6 +132,8 @@ public:
     // Where the tab strip must end, in the tab bar's coordinates: the left edge of the first header
     // control (HOLD, the gear, the transport button or the letter badge). 0 until laid out.
     int tabStripEnd = 0;
+    juce::String fittedTabsKey;
+    juce::Font fittedTabFont { juce::FontOptions (18.0f) };
     // The link slot the badge shows, when set (0 or above) instead of the processor's; for tests.
     int linkSlotOverride = -1;
     std::unique_ptr<juce::Label> xyMapHeader;
@@ -219,8 +221,9 @@ public:
     void setDualPanel (int tab);
     juce::Rectangle<int> getTutorialFreeArea() const;
     void updateTabBar();
-    // Narrows the tab names (a smaller tab font, the strip's depth kept) until the last tab ends
-    // by tabStripEnd; nothing before the header row has been laid out.
+    // Picks the tab font (the title font, or smaller, the strip's depth kept) with which the last
+    // tab ends by tabStripEnd; nothing before the header row has been laid out. The bar is laid out
+    // again by the caller.
     void fitTabNames();
     void setMasterSlider (int index);
     void updateMasterSliderLabels();
