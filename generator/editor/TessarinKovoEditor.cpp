@@ -1231,11 +1231,20 @@ void TessarinKovoEditor::fitTabNames()
         return total - (names.size() - 1) * overlap;
     };
 
-    // The names never shrink below half the title font.
+    // The names never shrink below half the title font. Their widths grow with the font's height,
+    // so one measurement at the title font gives the height that fits; rounding may need a step more.
     const auto smallest = title.getHeight() * 0.5f;
     auto font = title;
-    while (stripLength (font) > tabStripEnd && font.getHeight() > smallest + 0.01f)
-        font = font.withHeight (juce::jmax (smallest, font.getHeight() * 0.96f));
+    const auto titleLength = stripLength (title);
+    if (titleLength > tabStripEnd)
+    {
+        const auto fixed = (float) ((names.size() - 1) * overlap);
+        const auto scaled = juce::jmax (1.0f, (float) titleLength + fixed);
+        const auto ratio = ((float) tabStripEnd + fixed) / scaled;
+        font = title.withHeight (juce::jlimit (smallest, title.getHeight(), title.getHeight() * ratio));
+        while (stripLength (font) > tabStripEnd && font.getHeight() > smallest + 0.01f)
+            font = font.withHeight (juce::jmax (smallest, font.getHeight() * 0.98f));
+    }
 
     fittedTabsKey = key;
     fittedTabFont = font;
