@@ -58,8 +58,10 @@ bool SettingsFile::save()
     stopTimer();
 
     // Another process may make the folder at the same moment: what counts is that it is there.
+    // A folder that lies deeper (the configuration folder's product folder) is made level by level;
+    // a level the other made first fails that attempt, so it is tried again.
     const auto folder = file.getParentDirectory();
-    if (file != juce::File() && ! folder.isDirectory())
+    for (int attempt = 0; attempt < 4 && file != juce::File() && ! folder.isDirectory(); ++attempt)
         folder.createDirectory();
     if (file == juce::File() || ! folder.isDirectory())
         return false;
