@@ -31,13 +31,16 @@ std::unique_ptr<juce::XmlElement> HostStateFile::inner() const
                                                    (int) (component.getSize() - innerOffset));
 }
 
-bool HostStateFile::write (const juce::XmlElement& doc, const juce::File& file)
+namespace
 {
+bool writeWithInner (HostStateFile& state, const juce::MemoryBlock& block, const juce::File& file)
+{
+    auto& component = state.component;
+    auto& outer = state.outer;
+    const auto innerOffset = state.innerOffset;
     const auto* bytes = static_cast<const char*> (component.getData());
     const auto oldLength = juce::ByteOrder::littleEndianInt (bytes + innerOffset + 4);
     const size_t tail = innerOffset + 8 + oldLength + 1;
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (doc, block);
     juce::MemoryBlock rebuilt (bytes, innerOffset);
     rebuilt.append (block.getData(), block.getSize());
     if (tail < component.getSize())
@@ -47,4 +50,22 @@ bool HostStateFile::write (const juce::XmlElement& doc, const juce::File& file)
     juce::MemoryBlock out;
     juce::AudioProcessor::copyXmlToBinary (*outer, out);
     return file.replaceWithData (out.getData(), out.getSize());
+}
+} // namespace
+
+bool HostStateFile::write (const juce::XmlElement& doc, const juce::File& file)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (doc, block);
+    return writeWithInner (*this, block, file);
+}
+
+bool HostStateFile::writeText (const juce::String& docText, const juce::File& file)
+{
+    // The framework's wrapping: tag, length, text, terminating zero.
+    juce::MemoryOutputStream block;
+    block.writeInt (0x21324356);
+    block.writeInt ((int) docText.getNumBytesAsUTF8());
+    block.write (docText.toRawUTF8(), docText.getNumBytesAsUTF8() + 1);
+    return writeWithInner (*this, block.getMemoryBlock(), file);
 }

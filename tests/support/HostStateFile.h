@@ -17,4 +17,6 @@ struct HostStateFile
     std::unique_ptr<juce::XmlElement> inner() const;
     // Replaces the plug-in's document, keeping whatever the wrapper wrote around it.
     bool write (const juce::XmlElement& doc, const juce::File& file);
+    // The same with the document's text as it stands, for documents no element tree should hold.
+    bool writeText (const juce::String& docText, const juce::File& file);
 };
