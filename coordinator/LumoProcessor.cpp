@@ -68,7 +68,7 @@ void LumoProcessor::prepareToPlay (double, int)
         return;
 
     startMs.store (juce::Time::getMillisecondCounterHiRes());
-    listenSocket = std::make_unique<juce::DatagramSocket> (false);
+    listenSocket = LinkSocket::make();
 
     // The socket is kept after a failed bind, so no later call tries again.
     if (! bindLoopbackSocket (*listenSocket, LinkPorts::coordinator))
@@ -170,7 +170,7 @@ void LumoProcessor::handleDatagram (const std::uint8_t* data, int size, const ju
         return;
 
     const auto now = linkNowMs();
-    ReplyBatch batch (replySocket);
+    ReplyBatch batch (*replySocket);
 
     switch (kind)
     {
@@ -663,7 +663,7 @@ void LumoProcessor::broadcastRoster()
 
     for (const int port : targets)
     {
-        if (replySocket.write (LinkSocket::loopbackAddress, port, bytes.data(), (int) bytes.size()) < 0)
+        if (replySocket->write (LinkSocket::loopbackAddress, port, bytes.data(), (int) bytes.size()) < 0)
         {
             ++broadcastFailureCount;
 
@@ -707,8 +707,7 @@ PatchbaySnapshot LumoProcessor::makePatchbaySnapshot() const
 //==============================================================================
 bool LumoProcessor::isLoopbackPortFree (int port)
 {
-    juce::DatagramSocket probe (false);
-    return bindLoopbackSocket (probe, port);
+    return bindLoopbackSocket (*LinkSocket::make(), port);
 }
 
 void LumoProcessor::checkPeers()

@@ -6,6 +6,7 @@
 #include "coordinator/ReceiverRecord.h"
 #include "foundation/ColorScheme.h"
 #include "link/LinkMessages.h"
+#include "link/LinkSocket.h"
 #include "link/Roster.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -149,7 +150,7 @@ private:
     bool generatorPoolWarned = false;
     std::atomic<std::int64_t> lastRosterMs { 0 };
     std::int64_t lastReclaimMs = 0;
-    juce::DatagramSocket replySocket { false };
+    const std::unique_ptr<juce::DatagramSocket> replySocket { LinkSocket::make() };
 
     std::vector<juce::String> diagnosticLines;
     mutable juce::SpinLock diagnosticLock;

@@ -1,5 +1,9 @@
 #include "link/LinkSocket.h"
 
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+#endif
+
 bool bindLoopbackSocket (juce::DatagramSocket& socket, int port)
 {
     if (socket.getRawSocketHandle() < 0 || port < 0 || port > 65535)
@@ -14,4 +18,18 @@ bool bindLoopbackSocket (juce::DatagramSocket& socket, int port)
 bool LinkSocket::isLoopbackSender (const juce::String& senderAddress)
 {
     return senderAddress == loopbackAddress;
+}
+
+std::unique_ptr<juce::DatagramSocket> LinkSocket::make()
+{
+    auto socket = std::make_unique<juce::DatagramSocket> (false);
+
+   #if ! JUCE_WINDOWS
+    // The framework creates its sockets inheritable.
+    if (const int fd = socket->getRawSocketHandle(); fd >= 0)
+        if (const int flags = ::fcntl (fd, F_GETFD); flags >= 0)
+            ::fcntl (fd, F_SETFD, flags | FD_CLOEXEC);
+   #endif
+
+    return socket;
 }

@@ -82,7 +82,7 @@ void ReceiverProcessor::prepareToPlay (double, int)
 
     for (; port <= lastPort; ++port)
     {
-        auto candidate = std::make_unique<juce::DatagramSocket> (false);
+        auto candidate = LinkSocket::make();
         if (bindLoopbackSocket (*candidate, port))
         {
             bound = std::move (candidate);
@@ -398,7 +398,7 @@ void ReceiverProcessor::handleDatagram (int size, const juce::String& sender, do
 
 void ReceiverProcessor::applyAssignment (const ReceiverLinkMessage& m)
 {
-    auto fresh = std::make_unique<juce::DatagramSocket> (false);
+    auto fresh = LinkSocket::make();
 
     // Fails for example when this receiver already holds the port; the coordinator asks again.
     if (! bindLoopbackSocket (*fresh, m.assignment.port))

@@ -36,21 +36,21 @@ UdpProbeResult UdpSelfTest::probe (int port, const juce::String& className)
     result.className = className;
     result.port = port;
 
-    juce::DatagramSocket receiver (false);
+    const auto receiver = LinkSocket::make();
     errno = 0;
-    if (! bindLoopbackSocket (receiver, port))
+    if (! bindLoopbackSocket (*receiver, port))
     {
         result.error = errno;
         return result;
     }
 
-    juce::DatagramSocket sender (false);
+    const auto sender = LinkSocket::make();
     errno = 0;
-    result.sent = sender.write (LinkSocket::loopbackAddress, port, payload, payloadSize) == payloadSize;
-    if (result.sent && receiver.waitUntilReady (true, probeWaitMs) == 1)
+    result.sent = sender->write (LinkSocket::loopbackAddress, port, payload, payloadSize) == payloadSize;
+    if (result.sent && receiver->waitUntilReady (true, probeWaitMs) == 1)
     {
         char buffer[64] = {};
-        const int n = receiver.read (buffer, (int) sizeof (buffer), false);
+        const int n = receiver->read (buffer, (int) sizeof (buffer), false);
         result.received = n > 0;
         result.delivered = n == payloadSize && std::memcmp (buffer, payload, (size_t) payloadSize) == 0;
         result.error = 0;
@@ -82,9 +82,9 @@ UdpTestResult UdpSelfTest::run (int assignedPort, int preassignPort, std::functi
         }
         else
         {
-            juce::DatagramSocket socket (false);
+            const auto socket = LinkSocket::make();
             errno = 0;
-            if (bindLoopbackSocket (socket, port))
+            if (bindLoopbackSocket (*socket, port))
             {
                 entry.status = UdpPortScanEntry::bindable;
                 if (port == 19610)

@@ -1,9 +1,7 @@
 #include "generator/editor/WebPageOpener.h"
 
+#include "core/bindings/process/DetachedProcess.h"
 #include "core/bindings/update/WebAddressRules.h"
-
-#include <memory>
-#include <vector>
 
 namespace
 {
@@ -13,17 +11,10 @@ WebPageOpener::Launcher& installedLauncher()
     return launcher;
 }
 
-bool startDetached (const juce::StringArray& arguments)
+juce::String& openerProgram()
 {
-    // Openers that have ended are reaped here; the ones still running keep going on their own.
-    static std::vector<std::unique_ptr<juce::ChildProcess>> started;
-    started.erase (std::remove_if (started.begin(), started.end(), [] (auto& p) { return ! p->isRunning(); }), started.end());
-
-    auto process = std::make_unique<juce::ChildProcess>();
-    if (! process->start (arguments, 0)) // 0: its output goes nowhere
-        return false;
-    started.push_back (std::move (process));
-    return true;
+    static juce::String program ("xdg-open");
+    return program;
 }
 } // namespace
 
@@ -31,13 +22,18 @@ bool WebPageOpener::open (const juce::String& url)
 {
     if (! core::bindings::update::isOpenableWebPage (url))
         return false;
-    const juce::StringArray arguments { "xdg-open", url };
+    const juce::StringArray arguments { openerProgram(), url };
     if (auto& launcher = installedLauncher())
         return launcher (arguments);
-    return startDetached (arguments);
+    return core::bindings::process::DetachedProcess::start (arguments);
 }
 
 void WebPageOpener::setLauncher (Launcher launcher)
 {
     installedLauncher() = std::move (launcher);
+}
+
+void WebPageOpener::setOpenerProgram (const juce::String& program)
+{
+    openerProgram() = program.isNotEmpty() ? program : juce::String ("xdg-open");
 }

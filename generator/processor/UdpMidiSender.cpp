@@ -28,7 +28,7 @@ UdpMidiSender::UdpMidiSender()
 
     for (int port = LinkPorts::generatorInitialFirst; port <= LinkPorts::generatorInitialLast; ++port)
     {
-        auto socket = std::make_unique<juce::DatagramSocket> (false);
+        auto socket = LinkSocket::make();
 
         if (bindLoopbackSocket (*socket, port))
         {
@@ -53,7 +53,7 @@ UdpMidiSender::~UdpMidiSender()
         stopThread (1000);
     }
 
-    sendSocket.shutdown();
+    sendSocket->shutdown();
 
     if (receiveSocket != nullptr)
         receiveSocket->shutdown();
@@ -300,7 +300,7 @@ void UdpMidiSender::handleAssignment (const GeneratorAssignment& assignment)
     if (! LinkPorts::isGeneratorPort (assignment.port))
         return;
 
-    auto socket = std::make_unique<juce::DatagramSocket> (false);
+    auto socket = LinkSocket::make();
 
     // Fails when this generator already holds the port; the old socket and port then stay.
     if (! bindLoopbackSocket (*socket, assignment.port))
@@ -504,5 +504,5 @@ void UdpMidiSender::sendNote (const LinkNoteEvent& e)
 void UdpMidiSender::sendDatagram (int port, const std::uint8_t* data, int size)
 {
     const juce::SpinLock::ScopedLockType lock (sendLock);
-    sendSocket.write (LinkSocket::loopbackAddress, port, data, size);
+    sendSocket->write (LinkSocket::loopbackAddress, port, data, size);
 }

@@ -3,6 +3,7 @@
 #include "generator/processor/LinkNoteEvent.h"
 #include "link/GeneratorLinkReader.h"
 #include "link/LinkMessages.h"
+#include "link/LinkSocket.h"
 #include "link/Roster.h"
 
 #include <juce_core/juce_core.h>
@@ -123,7 +124,7 @@ private:
     juce::AbstractFifo noteFifo { queueSize };
     std::array<LinkNoteEvent, (size_t) queueSize> noteStorage {};
 
-    juce::DatagramSocket sendSocket;
+    const std::unique_ptr<juce::DatagramSocket> sendSocket { LinkSocket::make() };
     juce::SpinLock sendLock;
     std::unique_ptr<juce::DatagramSocket> receiveSocket;
 
