@@ -10,6 +10,7 @@
 #include "link/LinkSocket.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 namespace
@@ -71,7 +72,7 @@ void LumoProcessor::prepareToPlay (double, int)
     listenSocket = LinkSocket::make();
 
     // The socket is kept after a failed bind, so no later call tries again.
-    if (! bindLoopbackSocket (*listenSocket, LinkPorts::coordinator))
+    if (! bindCoordinatorPort (*listenSocket))
     {
         status.store (statusSecondInstance);
         addDiagnosticLine ("LUMO BIND FAILED on port " + juce::String (LinkPorts::coordinator));
@@ -83,6 +84,19 @@ void LumoProcessor::prepareToPlay (double, int)
     addDiagnosticLine ("LUMO v" + juce::String (versionText) + " started, port " + juce::String (LinkPorts::coordinator));
     addEventRow ("LUMO STARTED v" + juce::String (versionText));
     startThread (juce::Thread::Priority::normal);
+}
+
+bool LumoProcessor::bindCoordinatorPort (juce::DatagramSocket& socket)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        errno = 0;
+        if (bindLoopbackSocket (socket, LinkPorts::coordinator))
+            return true;
+        if (errno != EADDRINUSE || attempt >= LinkTiming::coordinatorBindRetries)
+            return false;
+        juce::Thread::sleep (LinkTiming::coordinatorBindRetryMs);
+    }
 }
 
 void LumoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

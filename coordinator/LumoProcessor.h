@@ -119,6 +119,8 @@ private:
 
     void checkPeers();
     static bool isLoopbackPortFree (int port);
+    // Binds the coordinator port, trying again while it is in use for a moment only.
+    static bool bindCoordinatorPort (juce::DatagramSocket& socket);
 
     template <typename Record>
     int reconcileAfterRestore (std::vector<Record>& records, std::map<std::uint32_t, int>& map, int max, bool letters);

@@ -66,6 +66,11 @@ namespace LinkTiming
     constexpr int coordinatorLostMs = 10000;
     constexpr int routingResendMinMs = 2000;
     constexpr int routingResendMismatches = 2;
+    // A coordinator port found in use is tried again this often, this far apart, before the
+    // coordinator takes itself for a second instance: another program (the UDP self-test binds
+    // every link port in turn) may hold it only for a moment.
+    constexpr int coordinatorBindRetries = 10;
+    constexpr int coordinatorBindRetryMs = 100;
 }
 
 namespace LinkValues

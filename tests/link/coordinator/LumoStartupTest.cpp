@@ -44,6 +44,41 @@ TEST (LumoStartup, FirstInstanceRunsTheLinkAndASecondOneStaysInert)
     EXPECT_EQ (second->getDiagnosticsText(), secondLog);
 }
 
+TEST (LumoStartup, APortInUseIsTriedAgainForAboutASecondBeforeItCountsAsASecondInstance)
+{
+    struct Case { const char* what; int releaseAfterMs; int status; };
+    const Case cases[] = {
+        { "held for a moment, as by the UDP self-test", 200, LumoProcessor::statusReady },
+        { "held for good by another program", -1, LumoProcessor::statusSecondInstance },
+    };
+    for (const auto& c : cases)
+    {
+        auto holder = LinkSocket::make();
+        ASSERT_TRUE (bindLoopbackSocket (*holder, LinkPorts::coordinator)) << "port 19610 is taken on this machine";
+        std::thread release;
+        if (c.releaseAfterMs >= 0)
+            release = std::thread ([&holder, ms = c.releaseAfterMs] {
+                std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+                holder->shutdown();
+            });
+
+        LumoProcessor lumo;
+        lumo.prepareToPlay (48000.0, 512);
+        if (release.joinable())
+            release.join();
+        holder.reset();
+
+        EXPECT_EQ (lumo.getStatus(), c.status) << c.what;
+        EXPECT_EQ (lumo.getDiagnosticsText().contains ("LUMO BIND FAILED on port 19610"), c.status != LumoProcessor::statusReady) << c.what;
+        if (c.status == LumoProcessor::statusReady)
+        {
+            FakeLinkPeer peer (LinkPorts::receiverInitialFirst);
+            peer.receiverHello (0x4321);
+            EXPECT_FALSE (peer.receiveType (0x20, 2000).empty()) << c.what;
+        }
+    }
+}
+
 TEST (LumoStartup, ShutdownEndsTheThreadAtOnceAndFreesThePort)
 {
     auto lumo = std::make_unique<LumoProcessor>();
