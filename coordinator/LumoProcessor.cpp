@@ -353,8 +353,8 @@ void LumoProcessor::handleReceiverHello (ReplyBatch& batch, std::uint32_t id, in
     record->active = true;
 
     batch.queue (p, ReceiverAssignment::build (id, port, seq));
-    addDiagnosticLine ("PEXA registered: uuid=" + hex (id) + " port=" + juce::String (port) + " seq=" + juce::String (seq));
     unconfirmedReceivers.insert (id);
+    addDiagnosticLine ("PEXA registered: uuid=" + hex (id) + " port=" + juce::String (port) + " seq=" + juce::String (seq));
 }
 
 void LumoProcessor::handleGeneratorHello (ReplyBatch& batch, std::uint32_t id, int p, int hint, int s, std::int64_t now)
@@ -432,9 +432,9 @@ void LumoProcessor::handleGeneratorHello (ReplyBatch& batch, std::uint32_t id, i
     record->active = true;
 
     batch.queue (p, GeneratorAssignment::build (id, record->seq, record->port));
+    unconfirmedGenerators.insert (id);
     addDiagnosticLine ("KOVO registered: uuid=" + hex (id) + " seq=" + juce::String (record->seq)
                        + " port=" + juce::String (record->port));
-    unconfirmedGenerators.insert (id);
 }
 
 //==============================================================================
@@ -479,8 +479,6 @@ void LumoProcessor::handleRouting (const GeneratorRouting& message)
     for (int c = 0; c < 6; ++c)
         line += bindRoutingTarget (g, c, targets[(size_t) (6 + c)], "d");
 
-    addDiagnosticLine (line);
-
     const auto* record = findGenerator (g);
     const int seq = record != nullptr ? record->seq : 0;
     const char letter = LinkValues::generatorLetter (seq);
@@ -510,6 +508,9 @@ void LumoProcessor::handleRouting (const GeneratorRouting& message)
 
     old = targets;
     lastRosterMs.store (0);
+
+    // Last, so that the line reports a routing already in place, its rows written.
+    addDiagnosticLine (line);
 }
 
 juce::String LumoProcessor::bindRoutingTarget (std::uint32_t g, int c, std::uint32_t t, const char* prefix)
@@ -734,6 +735,9 @@ void LumoProcessor::checkPeers()
     if (tick)
         lastReclaimMs = now;
 
+    // Lines and rows are written once the pass has made its changes and published its counts, so
+    // whoever reads one finds what it reports already done.
+    std::vector<juce::String> lines, rows;
     int activeCount = 0;
 
     for (auto& r : receivers)
@@ -741,17 +745,17 @@ void LumoProcessor::checkPeers()
         if (r.active && r.lastSeenMs > 0 && now - r.lastSeenMs > LinkTiming::peerSilenceMs)
         {
             r.active = false;
-            addDiagnosticLine ("PEXA timeout: uuid=" + hex (r.id) + " seq=" + juce::String (r.seq) + " port=" + juce::String (r.port));
+            lines.push_back ("PEXA timeout: uuid=" + hex (r.id) + " seq=" + juce::String (r.seq) + " port=" + juce::String (r.port));
 
             if (r.port > 0 && unconfirmedReceivers.count (r.id) == 0 && ! isLoopbackPortFree (r.port))
-                addEventRow (formatEventRow ("PEXA", juce::String (r.seq), "UNRESPONSIVE"));
+                rows.push_back (formatEventRow ("PEXA", juce::String (r.seq), "UNRESPONSIVE"));
         }
 
         if (tick && ! r.active && r.id != 0 && r.port > 0 && isLoopbackPortFree (r.port))
         {
-            addDiagnosticLine ("PEXA reclaimed: port " + juce::String (r.port) + " seq=" + juce::String (r.seq) + " uuid=" + hex (r.id));
+            lines.push_back ("PEXA reclaimed: port " + juce::String (r.port) + " seq=" + juce::String (r.seq) + " uuid=" + hex (r.id));
             const bool neverConfirmed = unconfirmedReceivers.erase (r.id) > 0;
-            addEventRow (formatEventRow ("PEXA", juce::String (r.seq), neverConfirmed ? "UNUSED" : "RELEASED"));
+            rows.push_back (formatEventRow ("PEXA", juce::String (r.seq), neverConfirmed ? "UNUSED" : "RELEASED"));
             receiverPoolWarned = false;
             receiverSeqMap.erase (r.id);
             r.id = 0;
@@ -773,10 +777,10 @@ void LumoProcessor::checkPeers()
         if (g.active && g.lastSeenMs > 0 && now - g.lastSeenMs > LinkTiming::peerSilenceMs)
         {
             g.active = false;
-            addDiagnosticLine ("KOVO timeout: uuid=" + hex (g.id) + " seq=" + juce::String (g.seq) + " port=" + juce::String (g.port));
+            lines.push_back ("KOVO timeout: uuid=" + hex (g.id) + " seq=" + juce::String (g.seq) + " port=" + juce::String (g.port));
 
             if (g.port > 0 && unconfirmedGenerators.count (g.id) == 0 && ! isLoopbackPortFree (g.port))
-                addEventRow (formatEventRow ("KOVO", letterText (g.seq), "UNRESPONSIVE"));
+                rows.push_back (formatEventRow ("KOVO", letterText (g.seq), "UNRESPONSIVE"));
 
             for (auto& r : receivers)
                 for (auto& slot : r.slots)
@@ -786,9 +790,9 @@ void LumoProcessor::checkPeers()
 
         if (tick && ! g.active && g.id != 0 && g.port > 0 && isLoopbackPortFree (g.port))
         {
-            addDiagnosticLine ("KOVO reclaimed: port " + juce::String (g.port) + " seq=" + juce::String (g.seq) + " uuid=" + hex (g.id));
+            lines.push_back ("KOVO reclaimed: port " + juce::String (g.port) + " seq=" + juce::String (g.seq) + " uuid=" + hex (g.id));
             const bool neverConfirmed = unconfirmedGenerators.erase (g.id) > 0;
-            addEventRow (formatEventRow ("KOVO", letterText (g.seq), neverConfirmed ? "UNUSED" : "RELEASED"));
+            rows.push_back (formatEventRow ("KOVO", letterText (g.seq), neverConfirmed ? "UNUSED" : "RELEASED"));
             generatorPoolWarned = false;
             generatorSeqMap.erase (g.id);
             routing.erase (g.id);
@@ -817,6 +821,11 @@ void LumoProcessor::checkPeers()
     }
 
     activeGeneratorCount.store (activeCount);
+
+    for (const auto& row : rows)
+        addEventRow (row);
+    for (const auto& line : lines)
+        addDiagnosticLine (line);
 }
 
 //==============================================================================

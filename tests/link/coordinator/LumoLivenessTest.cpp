@@ -68,9 +68,9 @@ TEST_F (LumoLiveness, StalledReceiverKeepsItsRecordUntilItsPortIsFree)
     other.receiverHello (0x5D);   // keeps the other one active
     waitForPasses();
     advance (501);
-    // The row is written before the pass publishes its counts.
+    // The row is written once the pass has published its counts.
     ASSERT_TRUE (eventually ([&] { return eventCount ("PEXA  1          UNRESPONSIVE") == 1; }));
-    EXPECT_TRUE (eventually ([&] { return lumo->getActiveReceiverCount() == 1; }));
+    EXPECT_EQ (lumo->getActiveReceiverCount(), 1);
     EXPECT_FALSE (diagnosticsContain ("reclaimed"));
 
     // Inactive receivers stay in the roster, marked inactive, but get none.
@@ -112,9 +112,11 @@ TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
     recv.receiverHello (0x51);
     waitForPasses();
     advance (501);
+    // The line comes last: its row, its count and the freed slots are there when it is.
     ASSERT_TRUE (eventually ([&] { return diagnosticsContain ("KOVO timeout: uuid=a1 seq=1 port=19648"); }));
-    EXPECT_TRUE (eventually ([&] { return eventCount ("KOVO  A          UNRESPONSIVE") == 1; }));
-    EXPECT_TRUE (eventually ([&] { return lumo->getActiveGeneratorCount() == 0; }));
+    EXPECT_EQ (eventCount ("KOVO  A          UNRESPONSIVE"), 1);
+    EXPECT_EQ (lumo->getActiveGeneratorCount(), 0);
+    EXPECT_TRUE (lumo->makePatchbaySnapshot().cables.empty());
 
     skipArrived (recv);
     advance (500);
