@@ -78,7 +78,9 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
 
     const auto utf8 = body.toStdString();
     const juce::String header = "HTTP/1.1 " + juce::String (status) + " X\r\nContent-Type: application/json\r\nContent-Length: "
-                                + juce::String ((int) utf8.size()) + "\r\nConnection: close\r\n\r\n";
+                                + juce::String ((int) utf8.size()) + "\r\n"
+                                + (location.isNotEmpty() ? "Location: " + location + "\r\n" : juce::String())
+                                + "Connection: close\r\n\r\n";
     client.write (header.toRawUTF8(), (int) header.getNumBytesAsUTF8());
     if (mode == Mode::reply)
     {

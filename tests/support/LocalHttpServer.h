@@ -26,6 +26,8 @@ public:
     Mode mode = Mode::reply;
     int status = 200;
     juce::String body;
+    // Sent as the Location header when not empty (with a 3xx status, a redirect).
+    juce::String location;
     int slowStepMs = 300;
 
     // Listens and starts serving; false when no port could be bound.

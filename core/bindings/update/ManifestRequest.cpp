@@ -1,6 +1,7 @@
 #include "core/bindings/update/ManifestRequest.h"
 
 #include "core/bindings/update/VersionNumbers.h"
+#include "core/bindings/update/WebAddressRules.h"
 
 namespace core::bindings::update
 {
@@ -42,10 +43,40 @@ struct StopListener final : juce::WebInputStream::Listener
 
 std::optional<juce::String> ManifestRequest::fetch (const juce::URL& url, std::function<bool()> shouldStop)
 {
+    auto current = url;
+    for (int redirects = 0;; ++redirects)
+    {
+        juce::String location;
+        auto body = fetchOnce (current, shouldStop, location);
+        if (location.isEmpty())
+            return body;
+        // The framework would follow a redirect anywhere; each one is checked here instead.
+        const auto next = redirectTarget (current.toString (true), location);
+        if (redirects >= maxRedirects || ! isAllowedManifestEndpoint (next))
+            return std::nullopt;
+        current = juce::URL (next);
+    }
+}
+
+juce::String ManifestRequest::redirectTarget (const juce::String& from, const juce::String& location)
+{
+    const auto target = location.trim();
+    if (! target.startsWithChar ('/'))
+        return target.isNotEmpty() && target.contains ("://") ? target : juce::String();
+    const int schemeEnd = from.indexOf ("://");
+    if (schemeEnd < 0 || target.startsWith ("//"))
+        return {};
+    const int pathStart = from.indexOfAnyOf ("/?#", schemeEnd + 3);
+    return (pathStart < 0 ? from : from.substring (0, pathStart)) + target;
+}
+
+std::optional<juce::String> ManifestRequest::fetchOnce (const juce::URL& url, const std::function<bool()>& shouldStop,
+                                                        juce::String& locationOut)
+{
     juce::WebInputStream stream (url, false);
     stream.withExtraHeaders ("Accept: application/json")
         .withConnectionTimeout (connectionTimeoutMs)
-        .withNumRedirectsToFollow (maxRedirects);
+        .withNumRedirectsToFollow (0);
 
     {
         const juce::ScopedLock guard (lock);
@@ -67,6 +98,11 @@ std::optional<juce::String> ManifestRequest::fetch (const juce::URL& url, std::f
     if (! stream.connect (&listener) || stream.isError() || shouldStop())
         return std::nullopt;
     const int status = stream.getStatusCode();
+    if (status >= 300 && status <= 399)
+    {
+        locationOut = stream.getResponseHeaders()["Location"];
+        return std::nullopt;
+    }
     if (status < 200 || status > 299)
         return std::nullopt;
 

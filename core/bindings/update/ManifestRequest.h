@@ -29,13 +29,24 @@ public:
     ManifestRequest() = default;
 
     // Requesting thread. The body of a 2xx reply of at most maxBodyBytes; nothing when the request
-    // failed, was cancelled, shouldStop answered true, or the body was larger.
+    // failed, was cancelled, shouldStop answered true, or the body was larger. Redirects are
+    // followed here, at most maxRedirects of them, each only to an address that
+    // isAllowedManifestEndpoint accepts; any other ends the request.
     std::optional<juce::String> fetch (const juce::URL& url, std::function<bool()> shouldStop);
+
+    // Where a redirect's Location leads from the address that answered it: an absolute address as
+    // it stands, an absolute path on the same scheme and host; empty for anything else (a path
+    // relative to the current one, a scheme-relative "//host").
+    static juce::String redirectTarget (const juce::String& from, const juce::String& location);
 
     // Any thread; also refuses every later fetch.
     void cancel();
 
 private:
+    // One GET without following redirects; a redirect's Location goes to locationOut.
+    std::optional<juce::String> fetchOnce (const juce::URL& url, const std::function<bool()>& shouldStop,
+                                           juce::String& locationOut);
+
     juce::CriticalSection lock;
     juce::WebInputStream* active = nullptr;
     bool cancelled = false;

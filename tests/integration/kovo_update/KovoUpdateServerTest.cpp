@@ -344,3 +344,49 @@ TEST (KovoUpdateServer, BadgeAndNoticeFollowTheCheckAsTheEditorShowsThem)
         WebPageOpener::setLauncher (nullptr);
     }
 }
+
+TEST (KovoUpdateServer, RedirectsAreFollowedOnlyToAddressesTheEndpointRuleAllows)
+{
+    // The target server listens where each refused address leads.
+    struct Case { const char* what; const char* targetAddress; juce::String (*location) (const LocalHttpServer& target); bool followed; };
+    const Case cases[] = {
+        { "127.0.0.1", "127.0.0.1", [] (const LocalHttpServer& t) { return t.urlFor ("/moved.json"); }, true },
+        { "another loopback address", "127.0.0.2", [] (const LocalHttpServer& t) { return t.urlFor ("/moved.json"); }, false },
+        { "a host name", "127.0.0.1", [] (const LocalHttpServer& t) { return "http://localhost:" + juce::String (t.getPort()) + "/moved.json"; }, false },
+        { "a user part", "127.0.0.1", [] (const LocalHttpServer& t) { return "http://kovo@127.0.0.1:" + juce::String (t.getPort()) + "/moved.json"; }, false },
+        { "a relative path", "127.0.0.1", [] (const LocalHttpServer&) { return juce::String ("moved.json"); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        ServerFixture f;
+        LocalHttpServer target;
+        target.body = manifestJson ("2.1.0");
+        ASSERT_TRUE (target.start (c.targetAddress)) << c.what;
+        f.server.status = 302;
+        f.server.location = c.location (target);
+        auto check = f.makeCheck();
+        f.runCheck (*check);
+
+        EXPECT_EQ (f.server.requests().size(), 1) << c.what;
+        EXPECT_EQ (target.connectionCount(), c.followed ? 1 : 0) << c.what;
+        EXPECT_EQ (f.results.size(), c.followed ? 1u : 0u) << c.what;
+        if (c.followed && f.results.size() == 1)
+        {
+            EXPECT_TRUE (target.requests()[0].startsWith ("GET /moved.json HTTP/1.1")) << c.what;
+            EXPECT_TRUE (f.results[0].updateAvailable) << c.what;
+        }
+    }
+}
+
+TEST (KovoUpdateServer, AtMostFiveRedirectsAreFollowed)
+{
+    ServerFixture f;
+    f.server.status = 302;
+    f.server.location = "/manifest.json?again=1"; // the same server, by an absolute path
+    auto check = f.makeCheck();
+    f.runCheck (*check);
+    EXPECT_EQ (f.server.requests().size(), 1 + ManifestRequest::maxRedirects);
+    EXPECT_EQ (f.server.requests()[ManifestRequest::maxRedirects], "GET /manifest.json?again=1 HTTP/1.1");
+    EXPECT_TRUE (f.results.empty());
+    EXPECT_EQ (check->lastCheckMs, 0);
+}
