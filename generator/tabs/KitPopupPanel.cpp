@@ -1,6 +1,7 @@
 #include "generator/tabs/KitPopupPanel.h"
 
 #include "foundation/KovoColourIds.h"
+#include "generator/tabs/TabHelpers.h"
 
 #include <algorithm>
 
@@ -24,8 +25,14 @@ void KitPopupPanel::ClickOutsideDetector::mouseDown (const juce::MouseEvent& e)
     const auto position = popup->getLocalPoint (e.eventComponent, e.getPosition());
     if (popup->passesPress (position))
         return;
-    if (auto close = popup->onCloseRequested)
-        juce::MessageManager::callAsync ([close] { close(); });
+    // The press is still under way; the close runs after it, unless the popup went first (its
+    // owner's callback would reach a deleted tab).
+    if (popup->onCloseRequested)
+        TabHelpers::postWhileAlive (juce::Component::SafePointer<KitPopupPanel> (popup), [] (KitPopupPanel& p)
+        {
+            if (auto close = p.onCloseRequested)
+                close();
+        });
 }
 
 bool KitPopupPanel::hitTest (int x, int y)

@@ -125,3 +125,28 @@ TEST (KovoEditorPickerLifetime, ClosingTheEditorWithAPickerOpenLeavesNoModalStat
     }
     EditorRig::pump (50); // reports posted to the last editor find none
 }
+
+TEST (KovoEditorPickerLifetime, AKitPopupsCloseStillPendingWhenTheEditorGoesIsDropped)
+{
+    for (const bool mirror : { false, true })
+    {
+        SCOPED_TRACE (mirror ? "kit copy" : "pad velocity");
+        EditorRig rig;
+        auto& kit = *rig.e().kitTab;
+        KitPopupPanel& popup = mirror ? static_cast<KitPopupPanel&> (*kit.kitMirrorOverlay) : *kit.padVelocityOverlay;
+        if (mirror)
+            kit.openKitMirror (0);
+        else
+            kit.togglePadVelocityOverlay();
+        EditorRig::pump(); // the listener for presses outside is added after the opening press
+        ASSERT_TRUE (popup.isVisible());
+
+        // A press outside (where it closes the popup) posts the close; the editor goes before it
+        // is delivered.
+        juce::Component& outside = mirror ? static_cast<juce::Component&> (*kit.activeKitButtons[2]) : *kit.triggerPads[0];
+        popup.clickOutsideDetector.mouseDown (editors_test::mouseAt (outside, 5.0f, 5.0f));
+        rig.processor->editorBeingDeleted (rig.editor.get());
+        rig.editor.reset();
+        EditorRig::pump (30); // under the sanitizers a close reaching the deleted tab fails here
+    }
+}
