@@ -329,15 +329,17 @@ void PatternTabComponent::updateRangesFromSteps (int row)
     const auto i = (size_t) row;
     const int s = (int) stepsCells[i]->valueSlider.getValue();
 
+    // The clamps are changes of their own parameters: each one a gesture, for hosts recording
+    // touch or latch automation.
     auto& pulses = pulsesCells[i]->valueSlider;
     if (pulses.getValue() > s)
-        pulses.setValue (s, juce::sendNotificationSync);
+        setParameterFromPicker (pulses, parameterIdFor (row, "_euclidean_pulses"), s);
     pulses.setRange (0.0, (double) s, 1.0);
 
     auto& start = startCells[i]->valueSlider;
     const int c = start.getValue() < 1.0 ? 1 : std::min ((int) start.getValue(), s);
     if ((double) c != start.getValue())
-        start.setValue (c, juce::sendNotificationSync);
+        setParameterFromPicker (start, parameterIdFor (row, "_euclidean_start"), c);
     start.setRange (1.0, (double) s, 1.0);
 
     if (pulsesPicker != nullptr && pulsesTarget == pulsesCells[i].get())

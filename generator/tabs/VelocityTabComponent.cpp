@@ -171,9 +171,15 @@ void VelocityTabComponent::randomizeOrReset()
     juce::Random random;
     random.setSeedRandomly();
     const bool flat = isBenderFlat();
-    for (auto& knob : benderKnobs)
-        if (knob != nullptr)
-            knob->setValue (flat ? 2.0 * random.nextFloat() - 1.0 : 0.0, juce::sendNotificationAsync);
+    for (int k = 0; k < numBenderKnobs; ++k)
+    {
+        const double amount = flat ? 2.0 * random.nextFloat() - 1.0 : 0.0;
+        // Each amount as its own gesture, so that hosts recording touch or latch automation see it.
+        if (auto* parameter = parameters.getParameter (VelocityBenderDisplay::amountParameterIds[k]))
+            TabHelpers::setParameterAsGesture (*parameter, (float) amount);
+        else if (auto& knob = benderKnobs[(size_t) k])
+            knob->setValue (amount, juce::sendNotificationSync);
+    }
     updateRandomResetLabels();
 }
 

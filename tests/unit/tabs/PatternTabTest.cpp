@@ -193,6 +193,30 @@ TEST (PatternTab, StepsLimitPulsesAndStartWhateverChangedThem)
     EXPECT_EQ (tab.startCells[1]->valueSlider.getMaximum(), 12.0);
 }
 
+TEST (PatternTab, TheStepsClampOfPulsesAndStartIsAGestureOfEach)
+{
+    PatternTab t;
+    setParameter (*t.processor, "hh_euclidean_pulses", 16.0f);
+    setParameter (*t.processor, "hh_euclidean_start", 14.0f);
+    GestureCounter pulses (*t.tree().getParameter ("hh_euclidean_pulses"));
+    GestureCounter start (*t.tree().getParameter ("hh_euclidean_start"));
+    GestureCounter steps (*t.tree().getParameter ("hh_euclidean_steps"));
+
+    // The host moves STEPS (its automation, no gesture); the clamps it causes are the tab's own
+    // changes, which hosts recording touch or latch automation see only inside gestures.
+    setParameter (*t.processor, "hh_euclidean_steps", 9.0f);
+    EXPECT_EQ (t.value ("hh_euclidean_pulses"), 9.0f);
+    EXPECT_EQ (t.value ("hh_euclidean_start"), 9.0f);
+    EXPECT_EQ (pulses.events.joinIntoString (" "), "begin value end");
+    EXPECT_EQ (start.events.joinIntoString (" "), "begin value end");
+    EXPECT_EQ (steps.events.joinIntoString (" "), "value");
+
+    // Nothing to clamp: no gesture.
+    setParameter (*t.processor, "hh_euclidean_steps", 12.0f);
+    EXPECT_EQ (pulses.events.size(), 3);
+    EXPECT_EQ (start.events.size(), 3);
+}
+
 TEST (PatternTab, StepsPickerOpensAtItsCellMovesAndCloses)
 {
     PatternTab t;

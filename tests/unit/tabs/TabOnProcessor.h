@@ -55,15 +55,25 @@ inline void click (juce::Component& c, float x = 5.0f, float y = 5.0f)
     release (c, x, y);
 }
 
-// Begin and end gestures of one parameter.
+// Begin and end gestures of one parameter, and the order of gestures and value changes as
+// "begin", "value" and "end" in events.
 struct GestureCounter : juce::AudioProcessorParameter::Listener
 {
     explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
     ~GestureCounter() override { parameter.removeListener (this); }
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends) += 1; }
+    void parameterValueChanged (int, float) override
+    {
+        ++changes;
+        events.add ("value");
+    }
+    void parameterGestureChanged (int, bool starting) override
+    {
+        (starting ? begins : ends) += 1;
+        events.add (starting ? "begin" : "end");
+    }
     juce::AudioProcessorParameter& parameter;
     int begins = 0, ends = 0, changes = 0;
+    juce::StringArray events;
 };
 
 // The bounds of every pixel that is not fully transparent.

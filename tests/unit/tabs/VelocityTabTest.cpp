@@ -185,6 +185,36 @@ TEST (VelocityTab, AFlatBenderRandomisesAnyOtherResets)
     EXPECT_EQ (tab.vbRandomLabel->getText(), "RESET");
 }
 
+TEST (VelocityTab, RandomizeAndResetSetEachAmountInAGestureOfItsOwn)
+{
+    VelocityTab t;
+    auto& tab = *t.tab;
+    std::vector<std::unique_ptr<tabs_test::GestureCounter>> gestures;
+    for (auto* id : benderIds)
+        gestures.push_back (std::make_unique<tabs_test::GestureCounter> (*t.tree().getParameter (id)));
+
+    for (const char* step : { "RANDOMIZE", "RESET" })
+    {
+        std::vector<float> before;
+        for (auto* id : benderIds)
+            before.push_back (t.value (id));
+        for (auto& g : gestures)
+            g->events.clear();
+
+        press (*tab.randomResetButton);
+        tabs_test::pumpMessages (30);
+        int moved = 0;
+        for (size_t k = 0; k < gestures.size(); ++k)
+        {
+            // A host in touch or latch mode records only what a gesture brackets.
+            const bool changed = t.value (benderIds[k]) != before[k];
+            moved += changed ? 1 : 0;
+            EXPECT_EQ (gestures[k]->events.joinIntoString (" "), changed ? "begin value end" : "begin end") << step << " " << benderIds[k];
+        }
+        EXPECT_GT (moved, 0) << step;
+    }
+}
+
 TEST (VelocityTab, TheResetButtonLightsFor100MsAndShowsItsMode)
 {
     tabs_test::ScopedSchemeLookAndFeel lnf;
