@@ -3269,6 +3269,18 @@ void TessarinKovoEditor::refreshOutputChannel (bool kitCells, int channel)
 {
     if (! isUp (outputPicker) || outputIsKit != kitCells || outputChannel != channel)
         return;
+    const int cells = (int) outputPicker->choiceCells.size();
+    // The plug-ins pick a receiver route, not a MIDI channel.
+    if (! isStandaloneProgram())
+    {
+        const int route = ! validChannel (channel) ? 0
+                          : kitCells ? juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute,
+                                                     truncToInt (processor.getDrumReceiverRoute (channel)))
+                                     : (harmonicTab != nullptr ? harmonicTab->getOutputRouteValue (channel) : 0);
+        outputPicker->selectedIndex = cells > 0 ? juce::jlimit (0, cells - 1, route) : 0;
+        outputPicker->refreshSelection();
+        return;
+    }
     const auto label = validChannel (channel) ? (kitCells ? processor.getDrumOutputPort (channel) : processor.getHarmonicOutputPort (channel))
                                               : juce::String (kitCells ? "KOVO 1" : "KOVO 2");
     if (! outputPicker->choiceCells.empty())
@@ -3276,7 +3288,6 @@ void TessarinKovoEditor::refreshOutputChannel (bool kitCells, int channel)
     const int m = validChannel (channel) ? juce::jlimit (1, 16, kitCells ? processor.getDrumMidiChannel (channel)
                                                                            : processor.getHarmonicMidiChannel (channel))
                                          : (kitCells ? 10 : 1);
-    const int cells = (int) outputPicker->choiceCells.size();
     outputPicker->selectedIndex = cells > 0 ? juce::jlimit (0, cells - 1, m - 1) : 6;
     outputPicker->refreshSelection();
 }

@@ -602,6 +602,41 @@ TEST (KovoEditorPickers, AHoldCopiesTheSourceRowToTheOtherFiveWhichBlink)
     }
 }
 
+TEST (KovoEditorPickers, AnOpenPluginOutputPickerKeepsTheRoutesSelectionThroughAStateRestore)
+{
+    EditorRig rig;
+    auto& e = rig.e();
+    auto& p = *rig.processor;
+    // Route 3; the MIDI channel (the standalone program's choice) says something else.
+    p.setHarmonicReceiverRoute (2, 3);
+    p.setHarmonicMidiChannel (2, 8);
+    p.setHarmonicOutputPort (2, "KOVO 3");
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    p.setHarmonicOutputPort (2, "KOVO 2"); // so that the restore changes the output
+    pump();
+
+    e.openHarmonicOutputOverlay (2, e.harmonicTab->outputCells[2].get());
+    auto& picker = *e.outputPicker;
+    ASSERT_TRUE (picker.isVisible());
+    ASSERT_FALSE (picker.portMode);
+    ASSERT_EQ (picker.selectedIndex, 3);
+
+    bool outputChanged = false;
+    auto refresh = e.harmonicTab->onOutputPortChanged;
+    e.harmonicTab->onOutputPortChanged = [&outputChanged, refresh] (int channel) {
+        outputChanged = outputChanged || channel == 2;
+        refresh (channel);
+    };
+
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (eventually ([&] { pump (5); return outputChanged; })) << "the restore changed no output";
+    EXPECT_TRUE (picker.isVisible());
+    EXPECT_EQ (picker.selectedIndex, 3);
+    for (auto& cell : picker.choiceCells)
+        EXPECT_EQ (cell->selected, cell->value == 3) << "cell " << cell->value;
+}
+
 TEST (KovoEditorPickers, AnOutputPickerFollowsOnlyItsOwnTabsState)
 {
     EditorRig rig;
