@@ -26,8 +26,10 @@ done
 [ -n "$XVFB_PID" ] || { echo "test: could not start Xvfb" >&2; exit 1; }
 
 cd "$BUILD_DIR"
+# The tests never get the lock's descriptor: a program one of them leaves running would otherwise
+# hold the machine-wide lock after the run.
 if [ "$#" -gt 0 ]; then
-    flock "${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}" ctest --output-on-failure "$@"
+    flock -o "${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}" ctest --output-on-failure "$@"
     exit $?
 fi
 # Pure tests in parallel first, then once more with the project's code under the address and
@@ -59,6 +61,6 @@ run_live() {
 }
 exec 9>"${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}"
 flock 9
-run_live || status=1
+run_live 9>&- || status=1
 flock -u 9
 exit "$status"
