@@ -207,9 +207,14 @@ TEST (VelocityTab, RandomizeAndResetSetEachAmountInAGestureOfItsOwn)
         for (size_t k = 0; k < gestures.size(); ++k)
         {
             // A host in touch or latch mode records only what a gesture brackets.
+            // A random draw may land on the value it had: then the set inside the gesture is harmless.
             const bool changed = t.value (benderIds[k]) != before[k];
             moved += changed ? 1 : 0;
-            EXPECT_EQ (gestures[k]->events.joinIntoString (" "), changed ? "begin value end" : "begin end") << step << " " << benderIds[k];
+            const auto events = gestures[k]->events.joinIntoString (" ");
+            if (changed)
+                EXPECT_EQ (events, "begin value end") << step << " " << benderIds[k];
+            else
+                EXPECT_TRUE (events == "begin end" || events == "begin value end") << step << " " << benderIds[k] << ": " << events;
         }
         EXPECT_GT (moved, 0) << step;
     }
