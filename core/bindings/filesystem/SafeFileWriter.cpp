@@ -52,7 +52,10 @@ bool SafeFileWriter::replaceWithData (const juce::File& target, const void* data
         return false;
 
     // Removes its file when it goes out of scope, so every failure below leaves nothing behind.
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    // A crash can still leave it: hidden and without the target's extension, no listing shows it.
+    const auto temporaryName = "." + target.getFileName() + "."
+                               + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp";
+    juce::TemporaryFile temporary (target, target.getSiblingFile (temporaryName));
     const auto& file = temporary.getFile();
 
     if (! writeWholeFile (file, data, numBytes))

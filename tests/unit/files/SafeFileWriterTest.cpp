@@ -1,5 +1,9 @@
 #include "core/bindings/filesystem/SafeFileWriter.h"
 #include "support/ChildProcessRun.h"
+#include "support/ForkedChild.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +116,28 @@ TEST (SafeFileWriter, AWriteThatDoesNotFitLeavesTheOldFileWhole)
         EXPECT_TRUE (bytesOf (target) == expected);
         EXPECT_EQ (folder.names(), juce::StringArray ("Fill.xml"));
     }
+}
+
+TEST (SafeFileWriter, AWriterKilledMidWriteLeavesNothingAListingOfTheFolderShows)
+{
+    Folder folder;
+    const auto target = folder.root.getChildFile ("Fill.xml");
+    ASSERT_TRUE (target.replaceWithData (pattern (9146, 1).getData(), 9146));
+
+    // The writer writes in 64 KiB pieces: the second starts at the cap, where the kernel kills it with
+    // SIGXFSZ, as a crash would, its temporary file half written.
+    ForkedChild child ([&]
+                       {
+                           ::signal (SIGXFSZ, SIG_DFL);
+                           const rlimit cap { 1 << 16, 1 << 16 };
+                           ::setrlimit (RLIMIT_FSIZE, &cap);
+                           SafeFileWriter::replaceWithData (target, pattern (100000, 2));
+                           return true;
+                       });
+    EXPECT_FALSE (child.succeeded()) << "the writer was meant to be killed";
+
+    EXPECT_TRUE (bytesOf (target) == pattern (9146, 1));
+    EXPECT_EQ (folder.names().size(), 2) << "the killed writer's temporary file stays";
+    EXPECT_EQ (folder.root.findChildFiles (juce::File::findFiles, false, "*.xml", juce::File::FollowSymlinks::no).size(), 1)
+        << folder.names().joinIntoString (", ");
 }
