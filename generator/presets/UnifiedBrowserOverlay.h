@@ -2,6 +2,15 @@
 
 #include "generator/presets/BrowserColumn.h"
 #include "generator/presets/FileMenuDataSource.h"
+#include "generator/presets/browser/BrowserClickOutsideDetector.h"
+#include "generator/presets/browser/BrowserCloseButton.h"
+#include "generator/presets/browser/BrowserDescriptionContent.h"
+#include "generator/presets/browser/BrowserFavoritesToggle.h"
+#include "generator/presets/browser/BrowserInfoEditButton.h"
+#include "generator/presets/browser/BrowserKeepOpenToggle.h"
+#include "generator/presets/browser/BrowserLoadArpToggle.h"
+#include "generator/presets/browser/BrowserLoadSequenceToggle.h"
+#include "generator/presets/browser/BrowserToggle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,85 +34,16 @@ enum InlineEditMode
 class UnifiedBrowserOverlay : public juce::Component, private juce::Timer
 {
 public:
-    class ClickOutsideDetector : public juce::MouseListener
-    {
-    public:
-        explicit ClickOutsideDetector (UnifiedBrowserOverlay* owner) : overlay (owner) {}
-        void mouseDown (const juce::MouseEvent& e) override;
-
-    private:
-        UnifiedBrowserOverlay* overlay;
-    };
-
-    class CloseButtonComponent : public juce::Component
-    {
-    public:
-        std::function<void()> onClick;
-        void mouseDown (const juce::MouseEvent&) override;
-    };
-
-    // A header or left-panel toggle; a press flips it.
-    class Toggle : public juce::Component
-    {
-    public:
-        explicit Toggle (const juce::String& label);
-        bool state = false;
-        std::function<void (bool)> onToggle;
-        void mouseDown (const juce::MouseEvent&) override;
-
-    protected:
-        // The tick box of the check toggles, in the colour it is drawn with while off.
-        void paintCheck (juce::Graphics& g, juce::Colour offColour);
-        void paintLabel (juce::Graphics& g, juce::Colour colour);
-    };
-
-    class KeepOpenToggle : public Toggle
-    {
-    public:
-        KeepOpenToggle() : Toggle ("KEEP OPEN") {}
-        void paint (juce::Graphics& g) override;
-    };
-
-    class LoadArpToggle : public Toggle
-    {
-    public:
-        LoadArpToggle() : Toggle ("LOAD HARMONIC") { state = true; }
-        void paint (juce::Graphics& g) override;
-    };
-
-    class LoadSequenceToggle : public Toggle
-    {
-    public:
-        LoadSequenceToggle() : Toggle ("LOAD SEQUENCE") { state = true; }
-        void paint (juce::Graphics& g) override;
-    };
-
-    class FavoritesToggle : public Toggle
-    {
-    public:
-        FavoritesToggle() : Toggle ("SHOW") {}
-        void paint (juce::Graphics& g) override;
-    };
-
-    class InfoEditButton : public juce::Component
-    {
-    public:
-        bool editing = false;
-        bool active = true;
-        std::function<void()> onClick;
-        void mouseDown (const juce::MouseEvent&) override;
-        void paint (juce::Graphics& g) override;
-    };
-
-    class DescriptionContent : public juce::Component
-    {
-    public:
-        juce::String text;
-        juce::Font font { juce::FontOptions (16.0f) };
-        void paint (juce::Graphics& g) override;
-        // Height of the text laid out in a width.
-        int textHeight (int width) const;
-    };
+    // The widgets live in files of their own; these are the names the overlay's members go by.
+    using ClickOutsideDetector = BrowserClickOutsideDetector;
+    using CloseButtonComponent = BrowserCloseButton;
+    using Toggle = BrowserToggle;
+    using KeepOpenToggle = BrowserKeepOpenToggle;
+    using LoadArpToggle = BrowserLoadArpToggle;
+    using LoadSequenceToggle = BrowserLoadSequenceToggle;
+    using FavoritesToggle = BrowserFavoritesToggle;
+    using InfoEditButton = BrowserInfoEditButton;
+    using DescriptionContent = BrowserDescriptionContent;
 
     static constexpr juce::uint32 clickOutsideGuardMs = 100;
     static constexpr int savedFlashMs = 1500;
@@ -233,6 +173,8 @@ private:
     // folder was clicked since opening, else the root (-1).
     int targetFolderIndex() const;
     bool isProtectedFile (const juce::String& name, const juce::String& folder) const;
+    // The presets browser shows the two load switches beside KEEP OPEN.
+    bool showsPresets() const;
     static bool isProtectedFolder (const juce::String& path);
     // In the favourites view a row is told apart by its own key, not by its name.
     juce::String folderOfClickedRow (int column) const;

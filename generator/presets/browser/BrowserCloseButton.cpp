@@ -1,0 +1,7 @@
+#include "generator/presets/browser/BrowserCloseButton.h"
+
+void BrowserCloseButton::mouseDown (const juce::MouseEvent&)
+{
+    if (onClick)
+        onClick();
+}

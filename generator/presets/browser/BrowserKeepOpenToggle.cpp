@@ -1,0 +1,8 @@
+#include "generator/presets/browser/BrowserKeepOpenToggle.h"
+
+#include "foundation/KovoColourIds.h"
+
+void BrowserKeepOpenToggle::paint (juce::Graphics& g)
+{
+    paintCheck (g, findColour (KovoColourIds::textInactiveColourId));
+}

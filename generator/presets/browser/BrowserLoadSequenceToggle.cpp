@@ -1,0 +1,8 @@
+#include "generator/presets/browser/BrowserLoadSequenceToggle.h"
+
+#include "foundation/KovoColourIds.h"
+
+void BrowserLoadSequenceToggle::paint (juce::Graphics& g)
+{
+    paintCheck (g, findColour (KovoColourIds::accentColourId));
+}
