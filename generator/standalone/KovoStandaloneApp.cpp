@@ -28,7 +28,7 @@ KovoStandaloneApp::KovoStandaloneApp()
 #if JUCE_LINUX || JUCE_BSD
     UserConfigFolder::takeOver (settingsOptions().getDefaultFile(), previousSettingsFile());
 #endif
-    appProperties.setStorageParameters (settingsOptions());
+    settings = std::make_unique<SettingsFile> (settingsOptions().getDefaultFile(), settingsOptions().millisecondsBeforeSaving);
 }
 
 const juce::String KovoStandaloneApp::getApplicationName()
@@ -49,7 +49,7 @@ std::unique_ptr<juce::StandalonePluginHolder> KovoStandaloneApp::createPluginHol
 #else
     const juce::Array<juce::StandalonePluginHolder::PluginInOuts> channelConfig;
 #endif
-    return std::make_unique<juce::StandalonePluginHolder> (appProperties.getUserSettings(), false, juce::String {}, nullptr,
+    return std::make_unique<juce::StandalonePluginHolder> (settings.get(), false, juce::String {}, nullptr,
                                                            channelConfig, false);
 }
 
@@ -72,7 +72,7 @@ void KovoStandaloneApp::shutdown()
 {
     pluginHolder = nullptr;
     mainWindow = nullptr;
-    appProperties.saveIfNeeded();
+    settings->saveIfNeeded();
 }
 
 void KovoStandaloneApp::systemRequestedQuit()

@@ -9,10 +9,13 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "generator/processor/SettingsFile.h"
+
 // The standalone program's application: the framework's plug-in window and holder, with the
 // program's own settings (audio and MIDI set-up, saved plug-in state) kept in the user
 // configuration folder on Linux instead of the framework's fixed ~/.config. A file left where the
-// framework kept it is taken over once.
+// framework kept it is taken over once. The file is read within the document bounds and written
+// through the safe writer, as every other settings file.
 class KovoStandaloneApp final : public juce::JUCEApplication
 {
 public:
@@ -35,7 +38,7 @@ public:
 private:
     std::unique_ptr<juce::StandalonePluginHolder> createPluginHolder();
 
-    juce::ApplicationProperties appProperties;
+    std::unique_ptr<SettingsFile> settings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
     std::unique_ptr<juce::StandalonePluginHolder> pluginHolder;
 };
