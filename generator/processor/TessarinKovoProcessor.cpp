@@ -94,6 +94,8 @@ TessarinKovoProcessor::TessarinKovoProcessor() : TessarinKovoProcessor (BuildOpt
 
 TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      midiInput ("KOVO Input", KovoOutputRouter::getOwnPortNames(),
+                 options.midiDevices != nullptr ? *options.midiDevices : SystemMidiDevices::platform()),
       parameters (*this, nullptr, "TessarinKovo", createParameterLayout())
 {
     for (int c = 0; c < kNumChannels; ++c)
@@ -113,7 +115,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
             fireOnMessageThread ([this] { onMidiInputDevicesChanged(); });
     };
 
-    drums = std::make_unique<DrumEngine> (DrumEngineSeeds::fromRandomDevice(), 44100.0);
+    drums = std::make_unique<DrumEngine> (options.drumSeeds ? *options.drumSeeds : DrumEngineSeeds::fromRandomDevice(), 44100.0);
     internalClock = std::make_unique<InternalClock>();
     transport.internalClock = internalClock.get();
 
@@ -121,7 +123,8 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     {
         internalClockSync.store (0.0f);
         transport.useInternalClock = true;
-        virtualPorts = std::make_unique<WinMidiVirtualPorts>();
+        virtualPorts = options.virtualPortBackend ? std::make_unique<WinMidiVirtualPorts> (options.virtualPortBackend())
+                                                  : std::make_unique<WinMidiVirtualPorts>();
         juce::StringArray portNames;
         for (int i = 1; i <= 6; ++i)
             portNames.add ("KOVO " + juce::String (i));
@@ -137,7 +140,10 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
         linkSender = std::make_unique<UdpMidiSender>();
         linkQueue = std::make_unique<LinkSenderNoteQueue> (*linkSender);
     }
-    isLinkBuildFlag = linkSender != nullptr;
+    LinkNoteQueue* linkNotes = linkQueue.get();
+    if (linkNotes == nullptr && ! isStandalone())
+        linkNotes = options.linkNotes;
+    isLinkBuildFlag = linkNotes != nullptr;
 
     testHarmonicOnHostBus = KovoTestSwitches::harmonicOnHostBus();
     for (int c = 0; c < kNumChannels; ++c)
@@ -154,14 +160,16 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     scheduler.configure (config);
 
     // The router holds the default ports and channels and, per build, the drum receiver routes.
-    router = std::make_unique<KovoOutputRouter> (isStandalone(), SystemMidiDevices::platform(), virtualPorts.get());
+    router = std::make_unique<KovoOutputRouter> (isStandalone(),
+                                                 options.midiDevices != nullptr ? *options.midiDevices : SystemMidiDevices::platform(),
+                                                 virtualPorts.get());
     router->activeKit = [this] { return activeKit(); };
     router->harmonicOutputChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onHarmonicOutputChanged, i); };
     router->drumOutputChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onDrumOutputChanged, i); };
     router->drumReceiverRouteChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onDrumReceiverRouteChanged, i); };
     router->receiverRoutingChanged = [this] { pushReceiverRoutingToLink(); };
     noteSink = std::make_unique<KovoNoteSink> (*router);
-    noteSink->setLinkQueue (linkQueue.get());
+    noteSink->setLinkQueue (linkNotes);
     hostNoteOffs = std::make_unique<HostNoteOffWriter> (*this);
 
     if (isStandalone())

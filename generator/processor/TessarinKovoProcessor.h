@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PresetManager;
 class MidiMappingManager;
@@ -110,10 +111,18 @@ public:
     InstalledCallback<void()>& onMidiInputChanged = onMidiInputDevicesChanged;
 
     // What a build creates besides the processor itself; tests leave out the link endpoint so that
-    // they bind no fixed ports.
+    // they bind no fixed ports. The stand-ins below are for tests that need every output the same
+    // from run to run; a build without them draws its seeds and uses the platform.
     struct BuildOptions
     {
         bool createLinkSender = true;
+        std::optional<DrumEngineSeeds> drumSeeds {};
+        // Takes the link's notes in a plug-in build without a link endpoint, which then routes
+        // notes to receivers as a link build does.
+        LinkNoteQueue* linkNotes = nullptr;
+        // The standalone program's own ports on this back end, and these system MIDI devices.
+        std::function<std::unique_ptr<VirtualMidiBackend>()> virtualPortBackend {};
+        SystemMidiDevices* midiDevices = nullptr;
     };
 
     TessarinKovoProcessor();
@@ -383,7 +392,7 @@ public:
 private:
     std::unique_ptr<ThemeList> themeList;
     std::unique_ptr<WinMidiVirtualPorts> virtualPorts;
-    core::bindings::midi::StandaloneMidiInput midiInput { "KOVO Input", KovoOutputRouter::getOwnPortNames() };
+    core::bindings::midi::StandaloneMidiInput midiInput;
     std::unique_ptr<UdpMidiSender> linkSender;
     std::unique_ptr<LinkSenderNoteQueue> linkQueue;
     std::unique_ptr<KovoOutputRouter> router;
