@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -50,14 +51,6 @@ std::vector<std::string> linesOf (const juce::String& text)
     return out;
 }
 
-std::string chunkText (const std::vector<std::string>& lines, size_t first)
-{
-    std::string text;
-    for (size_t i = first; i < std::min (lines.size(), first + Digest::eventsPerChunk); ++i)
-        text += lines[i] + "\n";
-    return text;
-}
-
 void write (const juce::File& file, const std::string& text)
 {
     file.getParentDirectory().createDirectory();
@@ -80,22 +73,26 @@ std::string differenceFromDump (const Recording& now, const std::vector<std::str
     return s.str();
 }
 
-// Where a run differs from its digest: the first chunk of events whose digest is not the same,
-// with what the run emits there now.
-std::string differenceFromChunks (const Recording& now, const Digest& nowDigest, const Digest& kept)
+// Where a run differs from its digest: the first event whose short digest is not the one recorded.
+std::string differenceFromDigests (const Recording& now, const Digest& nowDigest, const Digest& kept)
 {
     std::ostringstream s;
-    size_t chunk = 0;
-    while (chunk < kept.chunks.size() && chunk < nowDigest.chunks.size() && kept.chunks[chunk] == nowDigest.chunks[chunk])
-        ++chunk;
-    const size_t first = chunk * Digest::eventsPerChunk;
-    s << "first difference within events " << first + 1 << ".." << first + Digest::eventsPerChunk << ", which now read:\n";
-    if (first > 0 && first <= now.lines.size())
-        s << "      after:   " << now.lines[first - 1] << " (the same as recorded)\n";
-    if (first >= now.lines.size())
-        s << "    (nothing: the run ends before them)\n";
-    for (size_t i = first; i < std::min (now.lines.size(), first + Digest::eventsPerChunk); ++i)
-        s << "    " << now.lines[i] << "\n";
+    size_t i = 0;
+    while (i < kept.eventDigests.size() && i < nowDigest.eventDigests.size() && kept.eventDigests[i] == nowDigest.eventDigests[i])
+        ++i;
+    if (i == kept.eventDigests.size() && i == nowDigest.eventDigests.size())
+        return "every event's short digest is as recorded, so the difference is in one whose short digest happens to "
+               "match; compare whole dumps (TESSARIN_GOLDEN_DUMPS) of this build and the recorded one\n";
+    s << "first difference at event " << i + 1 << ":\n";
+    if (i > 0)
+        s << "      after:   " << now.lines[i - 1] << " (as recorded)\n";
+    if (i < kept.eventDigests.size())
+        s << "    recorded:  an event of digest " << kept.eventDigests[i] << "...\n";
+    else
+        s << "    recorded:  (nothing: the recording ends here)\n";
+    s << "    now:       " << (i < now.lines.size() ? now.lines[i] : "(nothing: the run ends here)") << "\n";
+    for (size_t j = i + 1; j < std::min (now.lines.size(), i + 4); ++j)
+        s << "    then:      " << now.lines[j] << "\n";
     return s.str();
 }
 } // namespace
@@ -106,16 +103,17 @@ Digest Digest::of (const Recording& recording)
     d.key = recording.key;
     d.events = recording.lines.size();
     d.sha256 = sha256Hex (dumpText (recording));
-    for (size_t first = 0; first < recording.lines.size(); first += eventsPerChunk)
-        d.chunks.push_back (sha256Hex (chunkText (recording.lines, first)).substr (0, 8));
+    d.eventDigests.reserve (recording.lines.size());
+    for (const auto& line : recording.lines)
+        d.eventDigests.push_back (sha256Hex (line + "\n").substr (0, eventDigestLength));
     return d;
 }
 
 std::string Digest::line() const
 {
     std::string out = key + "\t" + std::to_string (events) + "\t" + sha256 + "\t";
-    for (size_t i = 0; i < chunks.size(); ++i)
-        out += (i == 0 ? "" : " ") + chunks[i];
+    for (const auto& e : eventDigests)
+        out += e;
     return out;
 }
 
@@ -128,8 +126,11 @@ std::optional<Digest> Digest::parse (const std::string& line)
     d.key = fields[0].toStdString();
     d.events = (size_t) fields[1].getLargeIntValue();
     d.sha256 = fields[2].toStdString();
-    for (const auto& c : juce::StringArray::fromTokens (fields[3], " ", ""))
-        d.chunks.push_back (c.toStdString());
+    const auto digests = fields[3].toStdString();
+    if (digests.size() != d.events * eventDigestLength)
+        return std::nullopt;
+    for (size_t i = 0; i < digests.size(); i += eventDigestLength)
+        d.eventDigests.push_back (digests.substr (i, eventDigestLength));
     return d;
 }
 
@@ -225,7 +226,7 @@ void checkSuite (const std::string& suite, const std::vector<Recording>& recordi
         if (isKeptInFull (r.key) && dump.existsAsFile())
             s << differenceFromDump (r, linesOf (dump.loadFileAsString()));
         else
-            s << differenceFromChunks (r, now, it->second);
+            s << differenceFromDigests (r, now, it->second);
         ADD_FAILURE() << s.str();
     }
     if (! alsoDiffering.empty())

@@ -8,11 +8,12 @@
 
 // The recordings as tests/fixtures/golden keeps them. Each suite is one file, one line per run:
 //
-//     <run>	<events>	<SHA-256 of the dump>	<digest of each 32 events, 8 hex digits each>
+//     <run>	<events>	<SHA-256 of the dump>	<the first 4 hex digits of each event's SHA-256>
 //
 // where the dump is the run's lines, each ended by a newline (what `sha256sum` of a dump file
-// prints). A handful of small runs are also kept in full under dumps/, so that a difference there
-// reads event by event; elsewhere the chunk digests tell which 32 events hold the first difference.
+// prints), and an event's digest is that of its line with its newline. The whole digest decides;
+// the short ones name the first event that differs. A handful of small runs are also kept in full
+// under dumps/, so that a difference there reads as recorded against now.
 namespace golden
 {
 struct Digest
@@ -20,9 +21,9 @@ struct Digest
     std::string key;
     size_t events = 0;
     std::string sha256;
-    std::vector<std::string> chunks;
+    std::vector<std::string> eventDigests;
 
-    static constexpr size_t eventsPerChunk = 32;
+    static constexpr size_t eventDigestLength = 4;
 
     static Digest of (const Recording& recording);
     std::string line() const;
