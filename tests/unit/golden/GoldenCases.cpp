@@ -252,6 +252,67 @@ const std::vector<DrumCase>& drumCases()
                                   { "hh_harmonic_matrix", 3.0f }, { "hh_harmonic_shape", 8.0f } },
                holdChord(), 48000.0, { 512 }, 120.0, 4.0, atBlock (40, [] (GoldenRun& r) { r.release (firstChord); }) });
 
+        // The input as a keyboard and a sequencer send it: notes on other channels, a note-on of
+        // velocity 0 as a release, and controllers, bends and the like among them.
+        const std::vector<std::pair<const char*, float>> chordHarmonics { { "bd_harmonic_matrix", 63.0f },
+                                                                          { "bd_harmonic_shape", 12.0f },
+                                                                          { "hh_harmonic_matrix", 7.0f },
+                                                                          { "hh_harmonic_shape", 2.0f } };
+        add ({ "input of every kind", joined (allDensities (150.0f), chordHarmonics), [] (GoldenRun& r) {
+                   r.send (juce::MidiMessage::controllerEvent (1, 64, 127));
+                   r.send (juce::MidiMessage::noteOn (3, 55, (juce::uint8) 90), 1);
+                   r.send (juce::MidiMessage::pitchWheel (2, 12000), 2);
+                   r.send (juce::MidiMessage::noteOn (16, 62, (juce::uint8) 40), 3);
+                   r.send (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 127), 4);
+               }, 48000.0, { 512 }, 120.0, 4.0, [] (GoldenRun& r, int block) {
+                   if (block == 40)
+                   {
+                       r.send (juce::MidiMessage::noteOn (16, 62, (juce::uint8) 0));
+                       r.send (juce::MidiMessage::channelPressureChange (1, 70), 5);
+                       r.send (juce::MidiMessage::programChange (1, 9), 6);
+                   }
+                   if (block == 80)
+                   {
+                       r.send (juce::MidiMessage::aftertouchChange (3, 55, 30));
+                       r.send (juce::MidiMessage::noteOn (5, 48, (juce::uint8) 1), 7);
+                       r.send (juce::MidiMessage::allNotesOff (1), 8);
+                   }
+                   if (block == 120)
+                   {
+                       r.send (juce::MidiMessage::noteOff (3, 55, (juce::uint8) 64));
+                       r.send (juce::MidiMessage::noteOff (1, 67));
+                   }
+                   if (block == 150)
+                       r.send (juce::MidiMessage::noteOff (5, 48));
+               } });
+
+        // A saved state of every kind of setting, restored over other settings, then played.
+        add ({ "restored state", {}, [chordHarmonics] (GoldenRun& r) {
+                   auto& p = r.processor();
+                   for (const auto& [id, value] : joined (allDensities (180.0f), chordHarmonics,
+                                                          std::vector<std::pair<const char*, float>> {
+                                                              { "hh_swing", 40.0f }, { "sn_shift", 90.0f },
+                                                              { "bd_euclidean_pulses", 5.0f }, { "bd_engine_probability", 0.5f },
+                                                              { "active_kit", 1.0f }, { "kit1_sn_length", 9.0f } }))
+                       r.setParameter (id, value);
+                   p.setKitNote (0, 1, 40);
+                   p.setKitNote (0, 4, 53);
+                   p.setSwingGrid (3);
+                   p.setChaosType (1);
+                   juce::MemoryBlock saved;
+                   p.getStateInformation (saved);
+                   r.setParameter ("density_bd", 0.0f);
+                   r.setParameter ("hh_swing", 0.0f);
+                   r.setParameter ("active_kit", 0.0f);
+                   p.setKitNote (0, 1, 38);
+                   p.setSwingGrid (1);
+                   p.setChaosType (0);
+                   p.setStateInformation (saved.getData(), (int) saved.getSize());
+                   p.runDeferredMessageThreadWork();
+               }, 48000.0, { 512 }, 120.0, 4.0,
+               // The restore's resync forgets the keys held before it is served.
+               atBlock (0, [] (GoldenRun& r) { r.press (firstChord, 100); }) });
+
         // Tempos, sample rates and block sizes.
         for (double bpm : { 60.0, 97.5, 174.0, 240.0 })
             add ({ bpm == 60.0 ? "tempo 60" : bpm == 97.5 ? "tempo 97.5" : bpm == 174.0 ? "tempo 174" : "tempo 240",

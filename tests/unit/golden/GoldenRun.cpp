@@ -189,6 +189,11 @@ void GoldenRun::release (const std::vector<int>& notes)
         input.push_back ({ 0, juce::MidiMessage::noteOff (1, n) });
 }
 
+void GoldenRun::send (const juce::MidiMessage& message, int offset)
+{
+    input.push_back ({ offset, message });
+}
+
 void GoldenRun::setParameter (const juce::String& id, float value)
 {
     auto* param = generator->getParameterTree().getParameter (id);

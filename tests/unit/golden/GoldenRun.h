@@ -54,6 +54,9 @@ public:
     // Keys pressed or released on the MIDI input, at the start of the next block.
     void press (const std::vector<int>& notes, int velocity);
     void release (const std::vector<int>& notes);
+    // Any message on the MIDI input, at the start of the next block (the standalone program takes
+    // it from its keyboard, without an offset).
+    void send (const juce::MidiMessage& message, int offset = 0);
 
     // Sets a parameter by its plain value, as a host's automation does.
     void setParameter (const juce::String& id, float value);
