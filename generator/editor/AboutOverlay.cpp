@@ -1,12 +1,12 @@
 #include "generator/editor/AboutOverlay.h"
 
 #include "TessarinResources.h"
+#include "core/bindings/update/KovoWebAddresses.h"
+#include "foundation/CloseCross.h"
 #include "foundation/FontScheme.h"
 #include "foundation/GuiScale.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
-#include "generator/editor/CloseCross.h"
-#include "generator/editor/KovoWebAddresses.h"
 #include "generator/editor/ProductVersion.h"
 #include "generator/editor/WebPageOpener.h"
 

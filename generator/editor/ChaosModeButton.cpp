@@ -1,9 +1,9 @@
 #include "generator/editor/ChaosModeButton.h"
 
 #include "foundation/FontScheme.h"
+#include "foundation/IconSquare.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
-#include "generator/editor/IconSquare.h"
 
 ChaosModeButton::ChaosModeButton()
 {

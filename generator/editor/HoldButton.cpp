@@ -1,8 +1,8 @@
 #include "generator/editor/HoldButton.h"
 
+#include "foundation/IconSquare.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/ToggleWrapperAccessibilityHandler.h"
-#include "generator/editor/IconSquare.h"
 
 HoldButton::HoldButton()
 {

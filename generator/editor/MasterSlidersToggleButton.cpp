@@ -1,7 +1,7 @@
 #include "generator/editor/MasterSlidersToggleButton.h"
 
+#include "foundation/IconSquare.h"
 #include "foundation/KovoColourIds.h"
-#include "generator/editor/IconSquare.h"
 
 MasterSlidersToggleButton::MasterSlidersToggleButton()
 {

@@ -1,7 +1,7 @@
 #include "generator/editor/SettingsButton.h"
 
+#include "foundation/IconSquare.h"
 #include "foundation/KovoColourIds.h"
-#include "generator/editor/IconSquare.h"
 
 SettingsButton::SettingsButton()
 {

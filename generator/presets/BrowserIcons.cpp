@@ -90,14 +90,6 @@ void drawRandomizeIcon (juce::Graphics& g, float x, float y, float unit, const j
         g.fillPath (dots);
 }
 
-void drawCrossIcon (juce::Graphics& g, float x, float y, float unit, const juce::PathStrokeType& stroke)
-{
-    juce::Path p;
-    addLine (p, x, y, unit, { { 18, 6 }, { 6, 18 } });
-    addLine (p, x, y, unit, { { 6, 6 }, { 18, 18 } });
-    strokeIfAny (g, p, stroke);
-}
-
 juce::Path makeStarPath (float x, float y, float unit)
 {
     juce::Path p;

@@ -1,11 +1,11 @@
 // The overlay's geometry and painting.
 #include "generator/presets/UnifiedBrowserOverlay.h"
 
+#include "foundation/CloseCross.h"
 #include "foundation/FontScheme.h"
 #include "foundation/GuiScale.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
-#include "generator/editor/CloseCross.h"
 #include "generator/presets/BrowserIcons.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/browser/BrowserDrawing.h"

@@ -1,8 +1,8 @@
 #include "generator/processor/TessarinKovoProcessor.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
+#include "core/bindings/update/KovoWebAddresses.h"
 #include "core/bindings/update/UpdateCheck.h"
-#include "generator/editor/KovoWebAddresses.h"
 #include "generator/editor/TessarinKovoEditor.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/HarmonicGenerator.h"

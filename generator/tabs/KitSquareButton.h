@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/editor/IconSquare.h"
+#include "foundation/IconSquare.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

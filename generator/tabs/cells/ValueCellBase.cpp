@@ -2,7 +2,7 @@
 
 #include "foundation/KovoColourIds.h"
 #include "foundation/RangedWrapperAccessibilityHandler.h"
-#include "generator/editor/PickHighlight.h"
+#include "generator/tabs/cells/PickHighlight.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "foundation/FontScheme.h"
 #include "foundation/GuiScale.h"
+#include "foundation/IconSquare.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
-#include "generator/editor/IconSquare.h"
 #include "generator/presets/MidiMappingManager.h"
 
 #include <algorithm>

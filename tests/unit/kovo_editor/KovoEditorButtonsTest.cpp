@@ -3,10 +3,10 @@
 #include "unit/processor/ProcessorTestHost.h"
 
 #include "foundation/GuiScale.h"
+#include "foundation/IconSquare.h"
 #include "foundation/TabLookAndFeel.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/HoldButton.h"
-#include "generator/editor/IconSquare.h"
 #include "generator/editor/InstantTabBarButton.h"
 #include "generator/editor/SecondPanelHeaderBar.h"
 #include "generator/editor/SettingsButton.h"

@@ -2,10 +2,10 @@
 #include "KovoEditorPaint.h"
 #include "unit/processor/ProcessorTestHost.h"
 
+#include "foundation/IconSquare.h"
 #include "generator/editor/ChaosModeButton.h"
 #include "generator/editor/MasterSliderTable.h"
 #include "generator/editor/MasterSlidersPanel.h"
-#include "generator/editor/IconSquare.h"
 #include "generator/editor/MasterSlidersToggleButton.h"
 #include "generator/processor/TessarinKovoParameters.h"
 

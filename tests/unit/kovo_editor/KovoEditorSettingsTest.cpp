@@ -3,9 +3,9 @@
 #include "KovoEditorPaint.h"
 #include "unit/processor/ProcessorTestHost.h"
 
+#include "core/bindings/update/KovoWebAddresses.h"
 #include "core/bindings/update/UpdateCheck.h"
 #include "foundation/ThemeList.h"
-#include "generator/editor/KovoWebAddresses.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/editor/WebPageOpener.h"
 #include "generator/processor/GlobalSettings.h"

@@ -1,9 +1,9 @@
 // The second-panel tab menu, the tab frame drawing and the cells' pick highlight.
 #include "unit/editors/EditorMouse.h"
 
-#include "generator/editor/PickHighlight.h"
 #include "generator/editor/SecondPanelTabMenu.h"
 #include "generator/editor/TabFrameWithGap.h"
+#include "generator/tabs/cells/PickHighlight.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "generator/editor/IconSquare.h"
+#include "foundation/IconSquare.h"
 
 IconSquare IconSquare::forSize (int width, int height)
 {

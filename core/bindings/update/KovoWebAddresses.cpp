@@ -1,4 +1,4 @@
-#include "generator/editor/KovoWebAddresses.h"
+#include "core/bindings/update/KovoWebAddresses.h"
 
 #ifndef TESSARIN_KOVO_UPDATE_MANIFEST_URL
  #define TESSARIN_KOVO_UPDATE_MANIFEST_URL ""

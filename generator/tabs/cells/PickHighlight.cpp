@@ -1,4 +1,4 @@
-#include "generator/editor/PickHighlight.h"
+#include "generator/tabs/cells/PickHighlight.h"
 
 bool PickHighlight::set (bool newOn, juce::Colour newColour, bool newOpenLeft)
 {
