@@ -1,5 +1,6 @@
 #include "support/HeadlessHostProcess.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -22,15 +23,27 @@ HeadlessHostProcess::~HeadlessHostProcess()
 bool HeadlessHostProcess::start (const juce::String& bundlePath, const juce::String& script,
                                  const juce::StringArray& extraArgs, const juce::StringPairArray& environment)
 {
+    return start (juce::StringArray { bundlePath }, script, extraArgs, environment);
+}
+
+bool HeadlessHostProcess::start (const juce::StringArray& bundlePaths, const juce::String& script,
+                                 const juce::StringArray& extraArgs, const juce::StringPairArray& environment)
+{
     if (! scriptFile.getFile().replaceWithText (script))
         return false;
-    return spawn (bundlePath, true, extraArgs, environment);
+    return spawn (bundlePaths, true, extraArgs, environment);
 }
 
 bool HeadlessHostProcess::startWithCommands (const juce::String& bundlePath, const juce::StringArray& extraArgs,
                                              const juce::StringPairArray& environment)
 {
-    return spawn (bundlePath, false, extraArgs, environment);
+    return startWithCommands (juce::StringArray { bundlePath }, extraArgs, environment);
+}
+
+bool HeadlessHostProcess::startWithCommands (const juce::StringArray& bundlePaths, const juce::StringArray& extraArgs,
+                                             const juce::StringPairArray& environment)
+{
+    return spawn (bundlePaths, false, extraArgs, environment);
 }
 
 bool HeadlessHostProcess::send (const juce::String& command)
@@ -56,10 +69,12 @@ void HeadlessHostProcess::closeInput()
     commandPipe = -1;
 }
 
-bool HeadlessHostProcess::spawn (const juce::String& bundlePath, bool withScript, const juce::StringArray& extraArgs,
+bool HeadlessHostProcess::spawn (const juce::StringArray& bundlePaths, bool withScript, const juce::StringArray& extraArgs,
                                  const juce::StringPairArray& environment)
 {
-    juce::StringArray args { TESSARIN_HEADLESS_HOST, "--plugin", bundlePath };
+    juce::StringArray args { TESSARIN_HEADLESS_HOST };
+    for (auto& path : bundlePaths)
+        args.addArray (juce::StringArray { "--plugin", path });
     if (withScript)
         args.addArray (juce::StringArray { "--script", scriptFile.getFile().getFullPathName() });
     args.addArray (extraArgs);
@@ -188,10 +203,16 @@ std::vector<HeadlessHostProcess::MidiEvent> HeadlessHostProcess::midiEvents() co
     std::vector<MidiEvent> events;
     for (auto& line : lines())
     {
-        if (! line.startsWith ("out "))
-            continue;
+        // "out <sample> <hex..>" from a host of one bundle, "track <n> out <sample> <hex..>" from one of several.
         auto tokens = juce::StringArray::fromTokens (line, " ", "");
         MidiEvent e;
+        if (tokens[0] == "track" && tokens[2] == "out")
+        {
+            e.track = tokens[1].getIntValue();
+            tokens.removeRange (0, 2);
+        }
+        else if (tokens[0] != "out")
+            continue;
         e.sample = tokens[1].getLargeIntValue();
         for (int i = 2; i < tokens.size(); ++i)
             e.bytes.push_back ((std::uint8_t) tokens[i].getHexValue32());
@@ -238,6 +259,14 @@ bool HeadlessHostProcess::playTogether (const std::vector<HeadlessHostProcess*>&
             return false;
     }
     return true;
+}
+
+std::vector<HeadlessHostProcess::MidiEvent> HeadlessHostProcess::midiEvents (int track) const
+{
+    auto events = midiEvents();
+    events.erase (std::remove_if (events.begin(), events.end(), [track] (const MidiEvent& e) { return e.track != track; }),
+                  events.end());
+    return events;
 }
 
 juce::StringArray HeadlessHostProcess::run (const juce::String& bundlePath, const juce::String& script,

@@ -20,11 +20,18 @@
 //
 //     const auto out = HeadlessHostProcess::run (bundle, script);
 //     EXPECT_TRUE (HeadlessHostProcess::noErrorLines (out));
+//
+// Several bundles in one host process, as a musician's host runs them: each is a track, numbered
+// in the order given; the script's "track <n>" picks the track its next commands address.
+//
+//     ASSERT_TRUE (host.start ({ TESSARIN_LUMO_VST3, TESSARIN_KOVO_VST3 }, script));
+//     const auto generated = host.midiEvents (1);
 class HeadlessHostProcess
 {
 public:
     struct MidiEvent
     {
+        int track = 0;
         juce::int64 sample = 0;
         std::vector<std::uint8_t> bytes;
     };
@@ -35,11 +42,16 @@ public:
     // Starts the host on a bundle with the given script; extra arguments such as "--realtime".
     bool start (const juce::String& bundlePath, const juce::String& script,
                 const juce::StringArray& extraArgs = {}, const juce::StringPairArray& environment = {});
+    // The same with several bundles in the one process.
+    bool start (const juce::StringArray& bundlePaths, const juce::String& script,
+                const juce::StringArray& extraArgs = {}, const juce::StringPairArray& environment = {});
 
     // Starts the host reading its commands from send(), so a test gives each when its moment has
     // come instead of guessing how long to sleep. It waits for the next command without running
     // blocks; it ends on "quit" or closeInput().
     bool startWithCommands (const juce::String& bundlePath, const juce::StringArray& extraArgs = {},
+                            const juce::StringPairArray& environment = {});
+    bool startWithCommands (const juce::StringArray& bundlePaths, const juce::StringArray& extraArgs = {},
                             const juce::StringPairArray& environment = {});
     bool send (const juce::String& command);
     void closeInput();
@@ -57,7 +69,9 @@ public:
     static ::testing::AssertionResult noErrorLines (const juce::StringArray& lines);
 
     juce::StringArray lines() const;
+    // Every MIDI event printed so far, of all tracks; or of one track alone.
     std::vector<MidiEvent> midiEvents() const;
+    std::vector<MidiEvent> midiEvents (int track) const;
     int exitCode() const { return exitCodeValue; }
 
     // Plays hosts started with startWithCommands side by side, a step of stepMs at a time ("runms"),
@@ -73,7 +87,7 @@ public:
 private:
     juce::TemporaryFile scriptFile { ".txt" };
     juce::TemporaryFile outputFile { ".out" };
-    bool spawn (const juce::String& bundlePath, bool withScript, const juce::StringArray& extraArgs,
+    bool spawn (const juce::StringArray& bundlePaths, bool withScript, const juce::StringArray& extraArgs,
                 const juce::StringPairArray& environment);
 
     int pid = -1;

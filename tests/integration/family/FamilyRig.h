@@ -1,8 +1,8 @@
 #pragma once
 
-// The three built bundles, each in its own realtime headless-host process, wired by saved states:
-// a coordinator that knows two receivers (A numbered 1, B numbered 2) and one generator, receivers
-// with fixed ids, and a generator whose routes point at them.
+// The three built bundles in realtime headless hosts, wired by saved states: a coordinator that
+// knows two receivers (A numbered 1, B numbered 2) and one generator, receivers with fixed ids, and
+// a generator whose routes point at them. Each in its own host process, or all four in one.
 
 #include "support/Eventually.h"
 #include "support/HeadlessHostProcess.h"
@@ -196,6 +196,23 @@ protected:
                            "runms 200\n"
                            "midi 0 90 3C 64\nmidi 0 90 40 64\nmidi 0 90 43 64\n"
                            + body + "quit\n", realtime(), env);
+    }
+
+    // The tracks of the one host that holds all four.
+    enum OneHostTrack { coordinatorTrack, receiverATrack, receiverBTrack, generatorTrack };
+
+    // Coordinator, receivers and generator in one host process taking its commands from the test,
+    // each on its own track under the host's one transport. Once it holds the chord, the generator's
+    // track is the one the commands address.
+    bool startCommandedInOneHost (HeadlessHostProcess& host)
+    {
+        return host.startWithCommands ({ TESSARIN_LUMO_VST3, TESSARIN_PEXA_VST3, TESSARIN_PEXA_VST3, TESSARIN_KOVO_VST3 }, realtime())
+               && host.send ("track 0") && host.send ("load " + quoted (coordinatorState.getFile()))
+               && host.send ("track 1") && host.send ("load " + quoted (receiverAState.getFile()))
+               && host.send ("track 2") && host.send ("load " + quoted (receiverBState.getFile()))
+               && host.send ("track 3") && host.send ("load " + quoted (generatorState.getFile()))
+               && host.send ("tempo 120") && host.send ("runms 200")
+               && host.send ("midi 0 90 3C 64") && host.send ("midi 0 90 40 64") && host.send ("midi 0 90 43 64");
     }
 };
 } // namespace family

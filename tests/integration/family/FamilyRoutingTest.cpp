@@ -1,12 +1,21 @@
-// One coordinator, one generator and two receivers, each bundle in its own host process, talking
-// over the real link: each receiver plays exactly what was routed to it.
+// One coordinator, one generator and two receivers talking over the real link, each bundle in its
+// own host process or all four in one: each receiver plays exactly what was routed to it.
 #include "FamilyRig.h"
 
 namespace family
 {
 namespace
 {
-using FamilyRouting = FamilyRig;
+enum class Layout { processPerBundle, oneProcess };
+
+void PrintTo (Layout layout, std::ostream* os)
+{
+    *os << (layout == Layout::oneProcess ? "all four bundles in one host process" : "each bundle in its own host process");
+}
+
+class FamilyRouting : public FamilyRig, public ::testing::WithParamInterface<Layout>
+{
+};
 
 std::vector<juce::int64> onsetsOf (const std::vector<Note>& notes, int channelNibble, int key)
 {
@@ -17,53 +26,99 @@ std::vector<juce::int64> onsetsOf (const std::vector<Note>& notes, int channelNi
     return out;
 }
 
-TEST_F (FamilyRouting, EachReceiverPlaysOnlyItsLaneOnChannelOne)
+// One product of the family: the host it plays in, and its track there when that host holds more
+// than one bundle.
+struct Member
+{
+    HeadlessHostProcess* host = nullptr;
+    int track = -1;
+
+    std::vector<HeadlessHostProcess::MidiEvent> events() const { return track < 0 ? host->midiEvents() : host->midiEvents (track); }
+
+    // Its notes from its `from`-th MIDI event on.
+    std::vector<Note> notes (size_t from = 0) const
+    {
+        std::vector<Note> out;
+        const auto all = events();
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i].bytes.size() == 3)
+                out.push_back ({ all[i].sample, all[i].bytes[0], all[i].bytes[1], all[i].bytes[2] });
+        return out;
+    }
+};
+
+TEST_P (FamilyRouting, EachReceiverPlaysOnlyItsLaneOnChannelOne)
 {
     makeStates (0, 1);   // BD's harmonic lane to A, SN's kit lane to B
-    HeadlessHostProcess lumo, a, b, kovo;
-    ASSERT_TRUE (startCommandedCoordinator (lumo));
-    ASSERT_TRUE (startCommandedReceiver (a, receiverAState));
-    ASSERT_TRUE (startCommandedReceiver (b, receiverBState));
-    ASSERT_TRUE (startCommandedGenerator (kovo));
-    const std::vector<HeadlessHostProcess*> all { &lumo, &a, &b, &kovo };
-    const auto silent = [] (const HeadlessHostProcess& host, int channel) { return hungKeys (notesOf (host), channel).empty(); };
+    HeadlessHostProcess lumo, a, b, kovo, family;
+    std::vector<HeadlessHostProcess*> all;
+    Member generator, receiverA, receiverB;
+    if (GetParam() == Layout::processPerBundle)
+    {
+        ASSERT_TRUE (startCommandedCoordinator (lumo));
+        ASSERT_TRUE (startCommandedReceiver (a, receiverAState));
+        ASSERT_TRUE (startCommandedReceiver (b, receiverBState));
+        ASSERT_TRUE (startCommandedGenerator (kovo));
+        all = { &lumo, &a, &b, &kovo };
+        generator = { &kovo };
+        receiverA = { &a };
+        receiverB = { &b };
+    }
+    else
+    {
+        ASSERT_TRUE (startCommandedInOneHost (family));
+        all = { &family };
+        generator = { &family, generatorTrack };
+        receiverA = { &family, receiverATrack };
+        receiverB = { &family, receiverBTrack };
+    }
+    // Commands to the generator: in the one host its track is the one addressed, and play and stop
+    // move that host's one transport.
+    auto& toGenerator = *generator.host;
+    const auto output = [&] { juce::String text; for (auto* h : all) text << dump (*h) << "\n---\n"; return text; };
+    const auto silent = [] (const Member& m, int channel) { return hungKeys (m.notes(), channel).empty(); };
 
     // The link settles: the generator plays until both receivers play what it routes to them, then
     // stops, and everything ends.
-    ASSERT_TRUE (kovo.send ("play"));
-    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return ! notesOf (a).empty() && ! notesOf (b).empty(); }))
-        << dump (a) << "\n" << dump (b);
-    ASSERT_TRUE (kovo.send ("stop"));
-    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return silent (kovo, 9) && silent (a, 0) && silent (b, 0); }))
-        << dump (a) << "\n" << dump (b);
+    ASSERT_TRUE (toGenerator.send ("play"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return ! receiverA.notes().empty() && ! receiverB.notes().empty(); }))
+        << output();
+    ASSERT_TRUE (toGenerator.send ("stop"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return silent (generator, 9) && silent (receiverA, 0) && silent (receiverB, 0); }))
+        << output();
 
     // From here every hit must arrive: the generator plays for a while, stops, and the receivers end
     // their last notes.
     // The stop let go of the held chord: it is held again first.
-    const auto generatedFrom = kovo.midiEvents().size(), fromA = a.midiEvents().size(), fromB = b.midiEvents().size();
-    ASSERT_TRUE (kovo.send ("midi 0 90 3C 64") && kovo.send ("midi 0 90 40 64") && kovo.send ("midi 0 90 43 64"));
-    ASSERT_TRUE (kovo.send ("play"));
+    const auto generatedFrom = generator.events().size(), fromA = receiverA.events().size(), fromB = receiverB.events().size();
+    ASSERT_TRUE (toGenerator.send ("midi 0 90 3C 64") && toGenerator.send ("midi 0 90 40 64") && toGenerator.send ("midi 0 90 43 64"));
+    ASSERT_TRUE (toGenerator.send ("play"));
     ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] {
-        const auto played = notesOf (kovo, generatedFrom);
+        const auto played = generator.notes (generatedFrom);
         return onsetsOf (played, 9, 36).size() > 3 && onsetsOf (played, 9, 38).size() > 3;
-    })) << dump (kovo);
-    ASSERT_TRUE (kovo.send ("stop"));
-    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return silent (kovo, 9) && silent (a, 0) && silent (b, 0); }))
-        << dump (a) << "\n" << dump (b);
+    })) << output();
+    ASSERT_TRUE (toGenerator.send ("stop"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether (all, [&] { return silent (generator, 9) && silent (receiverA, 0) && silent (receiverB, 0); }))
+        << output();
     for (auto* h : all)
         h->send ("quit");
     for (auto* h : all)
     {
         ASSERT_TRUE (h->endsCleanly (45000));
     }
+    if (GetParam() == Layout::oneProcess)
+    {
+        const Member coordinator { &family, coordinatorTrack };
+        EXPECT_TRUE (coordinator.events().empty()) << "the coordinator plays nothing";
+    }
 
     // The generator's own bus shows the hits that were played.
-    const auto generated = notesOf (kovo, generatedFrom);
+    const auto generated = generator.notes (generatedFrom);
     const auto bdHits = onsetsOf (generated, 9, 36), snHits = onsetsOf (generated, 9, 38);
-    ASSERT_GT (bdHits.size(), 3u) << dump (kovo);
-    ASSERT_GT (snHits.size(), 3u) << dump (kovo);
+    ASSERT_GT (bdHits.size(), 3u) << output();
+    ASSERT_GT (snHits.size(), 3u) << output();
 
-    const auto notesA = notesOf (a, fromA), notesB = notesOf (b, fromB);
+    const auto notesA = receiverA.notes (fromA), notesB = receiverB.notes (fromB);
     for (auto* notes : { &notesA, &notesB })
         for (auto& n : *notes)
         {
@@ -71,16 +126,21 @@ TEST_F (FamilyRouting, EachReceiverPlaysOnlyItsLaneOnChannelOne)
             EXPECT_EQ (n.sample % blockSize, 0);
         }
 
-    // A: each BD hit's two chord notes and nothing else; B: each SN hit and nothing else.
-    EXPECT_EQ (onsetsOf (notesA, 0, 60).size(), bdHits.size()) << dump (a);
-    EXPECT_EQ (onsetsOf (notesA, 0, 67).size(), bdHits.size()) << dump (a);
-    EXPECT_EQ (onsetsOf (notesB, 0, 38).size(), snHits.size()) << dump (b);
+    // A: each BD hit's two chord notes and nothing else; B: each SN hit and nothing else. A
+    // receiver that shares the generator's transport also silences its track when it stops.
+    const bool sharedTransport = GetParam() == Layout::oneProcess;
+    EXPECT_EQ (onsetsOf (notesA, 0, 60).size(), bdHits.size()) << output();
+    EXPECT_EQ (onsetsOf (notesA, 0, 67).size(), bdHits.size()) << output();
+    EXPECT_EQ (onsetsOf (notesB, 0, 38).size(), snHits.size()) << output();
     for (auto& n : notesA)
-        EXPECT_TRUE ((n.isOn() || n.isOff()) && (n.key == 60 || n.key == 67)) << n.status << " " << n.key;
+        EXPECT_TRUE (((n.isOn() || n.isOff()) && (n.key == 60 || n.key == 67)) || (sharedTransport && n.isNotesOff()))
+            << n.status << " " << n.key;
     for (auto& n : notesB)
-        EXPECT_TRUE ((n.isOn() || n.isOff()) && n.key == 38) << n.status << " " << n.key;
+        EXPECT_TRUE (((n.isOn() || n.isOff()) && n.key == 38) || (sharedTransport && n.isNotesOff()))
+            << n.status << " " << n.key;
 
-    // Every note on is followed by its own off, before that key starts again.
+    // Every note on is followed by its own off, before that key starts again; nothing sounds after
+    // the stop.
     for (auto* notes : { &notesA, &notesB })
     {
         std::map<int, int> sounding;
@@ -96,7 +156,17 @@ TEST_F (FamilyRouting, EachReceiverPlaysOnlyItsLaneOnChannelOne)
             }
         }
         EXPECT_TRUE (hungKeys (*notes, 0).empty());
+        if (sharedTransport)
+        {
+            EXPECT_TRUE (std::any_of (notes->begin(), notes->end(), [] (const Note& n) { return n.isNotesOff(); }))
+                << "the stop reaches each receiver\n" << output();
+        }
     }
+    EXPECT_TRUE (hungKeys (generated, 9).empty()) << output();
 }
+
+INSTANTIATE_TEST_SUITE_P (Layouts, FamilyRouting, ::testing::Values (Layout::processPerBundle, Layout::oneProcess),
+                          [] (const ::testing::TestParamInfo<Layout>& info)
+                          { return info.param == Layout::oneProcess ? "AllInOneHostProcess" : "ProcessPerBundle"; });
 } // namespace
 } // namespace family

@@ -1,26 +1,33 @@
-// A small plug-in host without a window: loads one VST3 bundle, plays it block by block under a
-// play head the script controls, and prints every MIDI event the plug-in emits.
+// A small plug-in host without a window: loads one or more VST3 bundles into this one process, each
+// instance on its own track, plays every track block by block under one play head the script
+// controls, and prints every MIDI event the plug-ins emit.
 //
-//   tessarin-headless-host --plugin <bundle.vst3> [--rate 48000] [--block 512] [--max-block 2048]
-//                          [--realtime] [--script <file>]
+//   tessarin-headless-host --plugin <bundle.vst3> [--plugin <bundle.vst3> ...] [--rate 48000]
+//                          [--block 512] [--max-block 2048] [--realtime] [--script <file>]
 //
-// Commands, one per line (from the script file, else standard input); '#' starts a comment:
+// Tracks are numbered from 0 in the order of the --plugin options.
+//
+// Commands, one per line (from the script file, else standard input); '#' starts a comment.
+// For every track:
 //   tempo <bpm>            play | stop          position <ppq>        loop <start> <end> | loop off
 //   block <samples>        (at most --max-block)
-//   midi <offset> <hex..>  queue an input event for the next block at that sample offset
-//   midifile <path>        queue a standard MIDI file's events from the current position
 //   run <blocks>           process that many blocks
 //   runms <ms>             process blocks covering that many milliseconds
 //   sleep <ms>             wait without processing (serving the message loop)
+//   track <n>              the track the commands below address (0 at the start)
+//   echo <text>            quit
+// For the addressed track:
+//   midi <offset> <hex..>  queue an input event for the next block at that sample offset
+//   midifile <path>        queue a standard MIDI file's events from the current position
 //   param <name|#index> <normalised value>
 //   params                 list the parameters as "param <index> <name> <value>"
 //   save <file> | load <file>   plug-in state
 //   info                   name, buses and MIDI flags
 //   editor open | close    the plug-in's editor in a window at the screen's origin (needs DISPLAY)
-//   echo <text>            quit
 //
 // Output lines: "out <sample> <hex bytes>" per emitted MIDI event (sample counted from the start),
-// "ok <command>" after save/load/param, "echo <text>", "error <text>".
+// "track <n> out <sample> <hex bytes>" when more than one bundle is loaded; "ok <command>" after
+// save/load/param/track, "echo <text>", "error <text>".
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -83,6 +90,18 @@ void say (const juce::String& line)
     std::fflush (stdout);
 }
 
+// One plug-in instance on its own track: its buffer, its queued input and its editor.
+struct Track
+{
+    struct Pending { juce::int64 sample; juce::MidiMessage message; };
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::AudioBuffer<float> buffer;
+    std::vector<Pending> pending;
+    int classCount = 0;
+};
+
 class Host
 {
 public:
@@ -90,11 +109,11 @@ public:
         : sampleRate (rate), blockSize (block), maxBlock (juce::jmax (block, maxBlockIn)), realtime (realtimeIn)
     {
         playHead.sampleRate = sampleRate;
+        formats.addFormat (new juce::VST3PluginFormat());
     }
 
     bool load (const juce::String& path)
     {
-        formats.addFormat (new juce::VST3PluginFormat());
         juce::OwnedArray<juce::PluginDescription> found;
         juce::VST3PluginFormat vst3;
         vst3.findAllTypesForFile (found, path);
@@ -104,28 +123,34 @@ public:
             return false;
         }
         juce::String error;
-        classCount = found.size();
-        plugin = formats.createPluginInstance (*found[0], sampleRate, maxBlock, error);
-        if (plugin == nullptr)
+        auto track = std::make_unique<Track>();
+        track->classCount = found.size();
+        track->plugin = formats.createPluginInstance (*found[0], sampleRate, maxBlock, error);
+        if (track->plugin == nullptr)
         {
             say ("error " + error);
             return false;
         }
-        plugin->setPlayHead (&playHead);
-        plugin->enableAllBuses();
-        plugin->setRateAndBufferSizeDetails (sampleRate, maxBlock);
-        plugin->prepareToPlay (sampleRate, maxBlock);
-        buffer.setSize (juce::jmax (2, plugin->getTotalNumOutputChannels(), plugin->getTotalNumInputChannels()), maxBlock);
+        auto& plugin = *track->plugin;
+        plugin.setPlayHead (&playHead);
+        plugin.enableAllBuses();
+        plugin.setRateAndBufferSizeDetails (sampleRate, maxBlock);
+        plugin.prepareToPlay (sampleRate, maxBlock);
+        track->buffer.setSize (juce::jmax (2, plugin.getTotalNumOutputChannels(), plugin.getTotalNumInputChannels()), maxBlock);
+        tracks.push_back (std::move (track));
         startTime = std::chrono::steady_clock::now();
         return true;
     }
 
     ~Host()
     {
-        editor.reset();
-        if (plugin != nullptr)
-            plugin->releaseResources();
-        plugin.reset();
+        for (auto& track : tracks)
+            track->editor.reset();
+        for (auto& track : tracks)
+            track->plugin->releaseResources();
+        // Last loaded, first gone, as a host closing a session takes its tracks down.
+        while (! tracks.empty())
+            tracks.pop_back();
     }
 
     bool command (const juce::String& lineIn)
@@ -155,6 +180,7 @@ public:
             }
         }
         else if (cmd == "block")          blockSize = juce::jlimit (1, maxBlock, arg (1).getIntValue());
+        else if (cmd == "track")          selectTrack (arg (1));
         else if (cmd == "midi")           queueMidi (tokens);
         else if (cmd == "midifile")       queueMidiFile (arg (1));
         else if (cmd == "run")            runBlocks (arg (1).getIntValue());
@@ -172,7 +198,20 @@ public:
     }
 
 private:
-    struct Pending { juce::int64 sample; juce::MidiMessage message; };
+    Track& current() const { return *tracks[(size_t) currentTrack]; }
+    juce::AudioPluginInstance& plugin() const { return *current().plugin; }
+
+    void selectTrack (const juce::String& number)
+    {
+        const auto n = number.getIntValue();
+        if (! number.containsOnly ("0123456789") || number.isEmpty() || n >= (int) tracks.size())
+        {
+            say ("error no track " + number);
+            return;
+        }
+        currentTrack = n;
+        say ("ok track " + juce::String (n));
+    }
 
     void queueMidi (const juce::StringArray& tokens)
     {
@@ -184,8 +223,8 @@ private:
         }
         if (bytes.getSize() == 0)
             return;
-        pending.push_back ({ playHead.samples + tokens[1].getLargeIntValue(),
-                             juce::MidiMessage (bytes.getData(), (int) bytes.getSize()) });
+        current().pending.push_back ({ playHead.samples + tokens[1].getLargeIntValue(),
+                                       juce::MidiMessage (bytes.getData(), (int) bytes.getSize()) });
     }
 
     void queueMidiFile (const juce::String& path)
@@ -201,7 +240,7 @@ private:
         for (int t = 0; t < file.getNumTracks(); ++t)
             for (auto* e : *file.getTrack (t))
                 if (! e->message.isMetaEvent())
-                    pending.push_back ({ playHead.samples + (juce::int64) std::llround (e->message.getTimeStamp() * sampleRate), e->message });
+                    current().pending.push_back ({ playHead.samples + (juce::int64) std::llround (e->message.getTimeStamp() * sampleRate), e->message });
     }
 
     void runBlocks (int count)
@@ -209,17 +248,6 @@ private:
         for (int b = 0; b < count; ++b)
         {
             const auto start = playHead.samples;
-            juce::MidiBuffer midi;
-            for (auto it = pending.begin(); it != pending.end();)
-            {
-                if (it->sample < start + blockSize)
-                {
-                    midi.addEvent (it->message, (int) juce::jmax ((juce::int64) 0, it->sample - start));
-                    it = pending.erase (it);
-                }
-                else
-                    ++it;
-            }
 
             // The plug-in's timers and posted calls run on this (the message) thread, so waiting
             // means serving the message loop.
@@ -239,20 +267,40 @@ private:
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
             }
 
-            buffer.clear();
-            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), blockSize);
-            plugin->processBlock (view, midi);
-
-            for (const auto meta : midi)
-                say ("out " + juce::String (start + meta.samplePosition) + " " + toHex (meta.getMessage()));
+            for (size_t t = 0; t < tracks.size(); ++t)
+                processTrack (t, start);
 
             playHead.advance (blockSize);
         }
     }
 
+    void processTrack (size_t index, juce::int64 start)
+    {
+        auto& track = *tracks[index];
+        juce::MidiBuffer midi;
+        for (auto it = track.pending.begin(); it != track.pending.end();)
+        {
+            if (it->sample < start + blockSize)
+            {
+                midi.addEvent (it->message, (int) juce::jmax ((juce::int64) 0, it->sample - start));
+                it = track.pending.erase (it);
+            }
+            else
+                ++it;
+        }
+
+        track.buffer.clear();
+        juce::AudioBuffer<float> view (track.buffer.getArrayOfWritePointers(), track.buffer.getNumChannels(), blockSize);
+        track.plugin->processBlock (view, midi);
+
+        const auto prefix = tracks.size() > 1 ? "track " + juce::String ((int) index) + " out " : juce::String ("out ");
+        for (const auto meta : midi)
+            say (prefix + juce::String (start + meta.samplePosition) + " " + toHex (meta.getMessage()));
+    }
+
     juce::AudioProcessorParameter* findParam (const juce::String& key) const
     {
-        const auto& params = plugin->getParameters();
+        const auto& params = plugin().getParameters();
         if (key.startsWith ("#"))
             return params[key.substring (1).getIntValue()];
         for (auto* p : params)
@@ -278,7 +326,7 @@ private:
 
     void listParams() const
     {
-        const auto& params = plugin->getParameters();
+        const auto& params = plugin().getParameters();
         for (int i = 0; i < params.size(); ++i)
             say ("param " + juce::String (i) + " \"" + params[i]->getName (256) + "\" " + juce::String (params[i]->getValue()));
     }
@@ -286,7 +334,7 @@ private:
     void saveState (const juce::String& path)
     {
         juce::MemoryBlock state;
-        plugin->getStateInformation (state);
+        plugin().getStateInformation (state);
         if (juce::File (path).replaceWithData (state.getData(), state.getSize()))
             say ("ok save " + juce::String ((int) state.getSize()));
         else
@@ -301,12 +349,13 @@ private:
             say ("error cannot read " + path);
             return;
         }
-        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        plugin().setStateInformation (state.getData(), (int) state.getSize());
         say ("ok load");
     }
 
     void showEditor (bool open)
     {
+        auto& editor = current().editor;
         if (! open)
         {
             editor.reset();
@@ -322,7 +371,7 @@ private:
             juce::Desktop::getInstance().getDisplays();
         }
         if (editor == nullptr)
-            editor.reset (plugin->createEditorIfNeeded());
+            editor.reset (plugin().createEditorIfNeeded());
         if (editor == nullptr)
         {
             say ("error no editor");
@@ -336,25 +385,23 @@ private:
 
     void info() const
     {
-        say ("name " + plugin->getName());
-        say ("inputs " + juce::String (plugin->getTotalNumInputChannels()) + " outputs " + juce::String (plugin->getTotalNumOutputChannels()));
-        say (juce::String ("midi ") + (plugin->acceptsMidi() ? "in" : "-") + " " + (plugin->producesMidi() ? "out" : "-"));
-        auto desc = plugin->getPluginDescription();
+        auto& p = plugin();
+        say ("name " + p.getName());
+        say ("inputs " + juce::String (p.getTotalNumInputChannels()) + " outputs " + juce::String (p.getTotalNumOutputChannels()));
+        say (juce::String ("midi ") + (p.acceptsMidi() ? "in" : "-") + " " + (p.producesMidi() ? "out" : "-"));
+        auto desc = p.getPluginDescription();
         say ("vendor " + desc.manufacturerName + " version " + desc.version + " category " + desc.category);
-        say ("classes " + juce::String (classCount) + " instrument " + (desc.isInstrument ? "yes" : "no"));
+        say ("classes " + juce::String (current().classCount) + " instrument " + (desc.isInstrument ? "yes" : "no"));
     }
 
     double sampleRate;
     int blockSize, maxBlock;
     bool realtime;
     juce::AudioPluginFormatManager formats;
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::vector<std::unique_ptr<Track>> tracks;
+    int currentTrack = 0;
     ScriptPlayHead playHead;
-    juce::AudioBuffer<float> buffer;
-    std::vector<Pending> pending;
     std::chrono::steady_clock::time_point startTime;
-    int classCount = 0;
     juce::int64 blocksRun = 0;
 };
 } // namespace
@@ -362,22 +409,26 @@ private:
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    // "--option value" pairs; a flag is an option with no value after it.
+    // "--option value" pairs; a flag is an option with no value after it. --plugin may repeat.
     std::map<juce::String, juce::String> options;
+    juce::StringArray pluginPaths;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
         if (! arg.startsWith ("--"))
             continue;
         const bool hasValue = i + 1 < argc && ! juce::String (argv[i + 1]).startsWith ("--");
-        options[arg] = hasValue ? juce::String (argv[++i]) : juce::String ("1");
+        const auto value = hasValue ? juce::String (argv[++i]) : juce::String ("1");
+        if (arg == "--plugin")
+            pluginPaths.add (value);
+        else
+            options[arg] = value;
     }
     auto option = [&options] (const char* name) { auto it = options.find (name); return it == options.end() ? juce::String() : it->second; };
 
-    const auto pluginPath = option ("--plugin");
-    if (pluginPath.isEmpty())
+    if (pluginPaths.isEmpty())
     {
-        std::fputs ("usage: tessarin-headless-host --plugin <bundle.vst3> [--rate R] [--block N] [--max-block N] [--realtime] [--script FILE]\n", stderr);
+        std::fputs ("usage: tessarin-headless-host --plugin <bundle.vst3> [--plugin <bundle.vst3> ...] [--rate R] [--block N] [--max-block N] [--realtime] [--script FILE]\n", stderr);
         return 2;
     }
     auto numberOr = [&option] (const char* name, double fallback)
@@ -388,8 +439,9 @@ int main (int argc, char** argv)
 
     Host host (numberOr ("--rate", 48000.0), (int) numberOr ("--block", 512), (int) numberOr ("--max-block", 2048),
                option ("--realtime").isNotEmpty());
-    if (! host.load (juce::File::getCurrentWorkingDirectory().getChildFile (pluginPath).getFullPathName()))
-        return 1;
+    for (auto& path : pluginPaths)
+        if (! host.load (juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName()))
+            return 1;
 
     const auto scriptPath = option ("--script");
     if (scriptPath.isNotEmpty())
