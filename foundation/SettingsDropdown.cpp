@@ -127,7 +127,6 @@ void SettingsDropdown::DropdownList::ListContent::mouseExit (const juce::MouseEv
 //==============================================================================
 SettingsDropdown::SettingsDropdown()
 {
-    textColour = findColour (KovoColourIds::accentColourId);
     hold.onHold = [this]
     {
         if (popup != nullptr)
@@ -161,7 +160,15 @@ void SettingsDropdown::setSelectedId (int id)
 void SettingsDropdown::setTextColour (juce::Colour colour)
 {
     textColour = colour;
+    textColourSet = true;
     repaint();
+}
+
+juce::Colour SettingsDropdown::getTextColour() const
+{
+    // Read when painted, not when built: a dropdown is built before it has a parent to take the
+    // theme from.
+    return textColourSet ? textColour : findColour (KovoColourIds::accentColourId);
 }
 
 void SettingsDropdown::setFont (const juce::Font& newFont)
@@ -200,14 +207,15 @@ juce::String SettingsDropdown::getLabelText() const
 
 void SettingsDropdown::paint (juce::Graphics& g)
 {
-    g.setColour (textColour);
+    const auto colour = getTextColour();
+    g.setColour (colour);
     g.setFont (getLabelFontInUse());
     g.drawText (getLabelText(), juce::Rectangle<int> (2, 0, std::max (getWidth() - 4, 0), getHeight()),
                 juce::Justification (justification), true);
 
     if (hold.pulse.active)
     {
-        g.setColour (findColour (KovoColourIds::fillColourId).interpolatedWith (textColour, hold.pulse.level));
+        g.setColour (findColour (KovoColourIds::fillColourId).interpolatedWith (colour, hold.pulse.level));
         g.drawRoundedRectangle (1.25f, 1.25f, std::max ((float) getWidth() - 2.5f, 0.0f),
                                 std::max ((float) getHeight() - 2.5f, 0.0f), getScaledUnit (*this), 2.5f);
     }

@@ -88,7 +88,8 @@ public:
     juce::String getLabelText() const;
     juce::Font getLabelFontInUse() const { return labelFontSet ? labelFont : font; }
     const juce::Font& getFont() const { return font; }
-    juce::Colour getTextColour() const { return textColour; }
+    // The colour set, else the look-and-feel's accent.
+    juce::Colour getTextColour() const;
     DropdownList* getOpenList() const { return popup.get(); }
     TessarinKovo::HoldMirrorGesture& getHoldGesture() { return hold; }
 
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<DropdownList> popup;
     juce::Array<Item> items;
     juce::Colour textColour;
+    bool textColourSet = false;
     juce::Colour listTextColour;
     bool listTextColourSet = false;
     juce::Font font { juce::FontOptions (14.0f) };
