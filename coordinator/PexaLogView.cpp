@@ -51,7 +51,9 @@ void PexaLogView::ListBody::paint (juce::Graphics& g)
 
 void PexaLogView::ListBody::mouseDown (const juce::MouseEvent& e)
 {
-    grabKeyboardFocus();
+    // Only a list on screen takes the focus (a press can be given to one that is not).
+    if (isShowing())
+        grabKeyboardFocus();
 
     if (e.mods.isRightButtonDown())
         return;

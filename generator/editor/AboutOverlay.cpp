@@ -180,7 +180,9 @@ void AboutOverlay::visibilityChanged()
     if (! isVisible())
         return;
     toFront (true);
-    grabKeyboardFocus();
+    // Only a page on screen can take the focus (an editor not yet in a window cannot).
+    if (isShowing())
+        grabKeyboardFocus();
     updateLayout();
     acknowledgements.fitToWidth (juce::jmax (20, viewport.getMaximumVisibleWidth()));
     viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, findColour (fillColourId));

@@ -129,7 +129,9 @@ void UnifiedBrowserOverlay::beginInlineEdit (InlineEditMode mode, const juce::St
     resized();
     nameEditor->toFront (false);
     okButton->toFront (false);
-    nameEditor->grabKeyboardFocus();
+    // Only an editor on screen takes the focus.
+    if (nameEditor->isShowing())
+        nameEditor->grabKeyboardFocus();
     repaint();
 }
 
