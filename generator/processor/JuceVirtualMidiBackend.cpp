@@ -5,6 +5,17 @@ JuceVirtualMidiBackend::~JuceVirtualMidiBackend()
     destroyDevices();
 }
 
+bool JuceVirtualMidiBackend::isServiceAvailable()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // The framework's ports are ALSA sequencer ports. Without the sequencer each attempt would leave
+    // an unusable port in the framework's client, which then asserts on the next.
+    return juce::File ("/dev/snd/seq").exists();
+   #else
+    return true;
+   #endif
+}
+
 bool JuceVirtualMidiBackend::openSession (const juce::String&)
 {
     // The framework's sequencer client is the session; it opens with the first port.

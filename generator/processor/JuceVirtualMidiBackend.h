@@ -17,7 +17,7 @@ public:
     ~JuceVirtualMidiBackend() override;
 
     bool isPlatformSupported() override { return true; }
-    bool isServiceAvailable() override { return true; }
+    bool isServiceAvailable() override;
     bool openSession (const juce::String& name) override;
     bool createOutputPort (const juce::String& name) override;
     bool createInputPort (const juce::String& name) override;
