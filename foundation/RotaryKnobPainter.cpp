@@ -29,8 +29,9 @@ void RotaryKnobPainter::draw (juce::Graphics& g, const juce::LookAndFeel& lookAn
 {
     const auto geometry = geometryFor (x, y, width, height, sliderPos, slider);
     const auto angle = [&] (float q) { return startAngle + q * (endAngle - startAngle); };
-    const float r = geometry.radius;
-    const float r2 = r - 2.0f;
+    // A knob too small for its ring keeps only the dot at its centre: no ring of negative size.
+    const float ringRadius = std::max (geometry.radius - 1.0f, 0.0f);
+    const float r2 = std::max (geometry.radius - 2.0f, 0.0f);
     const float p = geometry.proportion;
     const juce::Point<float> centre (geometry.cx, geometry.cy);
 
@@ -48,7 +49,7 @@ void RotaryKnobPainter::draw (juce::Graphics& g, const juce::LookAndFeel& lookAn
     }
 
     g.setColour (ring);
-    g.drawEllipse (geometry.cx - (r - 1.0f), geometry.cy - (r - 1.0f), 2.0f * (r - 1.0f), 2.0f * (r - 1.0f), 2.0f);
+    g.drawEllipse (geometry.cx - ringRadius, geometry.cy - ringRadius, 2.0f * ringRadius, 2.0f * ringRadius, 2.0f);
     g.setColour (body);
     g.fillEllipse (geometry.cx - r2, geometry.cy - r2, 2.0f * r2, 2.0f * r2);
 
