@@ -28,10 +28,15 @@ target_compile_definitions(tessarin_juce PUBLIC
     JUCE_REPORT_APP_USAGE=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-    $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>)
+    # A Debug build asserts and checks for leaks; its assertions go through the framework's logger,
+    # which the test executables turn into failures.
+    $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1 JUCE_LOG_ASSERTIONS=1,NDEBUG=1 _NDEBUG=1>)
+
+# Optimisation comes from the build type (Release: -O3), so that a target may choose its own.
+# In a Debug build the framework stays optimised: it asserts and counts its objects all the same.
+target_compile_options(tessarin_juce PRIVATE $<$<CONFIG:Debug>:-O1 -g1>)
 
 target_link_libraries(tessarin_juce PUBLIC
-    juce::juce_recommended_config_flags
     juce_vst3_headers
     z png jpeg curl)
 

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "support/AssertionsFailTests.h"
 #include "support/PrivateHome.h"
 
 #include <csignal>
 
 int main (int argc, char** argv)
 {
+    auto& assertions = AssertionsFailTests::install();
+
     const auto home = makePrivateHome ("tessarin-test-home");
     if (home == juce::File())
         return 2;
@@ -22,6 +25,7 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juceInit;
         result = RUN_ALL_TESTS();
+        assertions.testsEnded();
     }
     home.deleteRecursively();
     return result;

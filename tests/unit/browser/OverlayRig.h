@@ -76,6 +76,9 @@ struct OverlayRig
 {
     static constexpr int top = 40;
 
+    // Before the overlay: its columns read the theme while it builds them.
+    ThemedDefaultLookAndFeel theme;
+
     // Without user content: a second editor over the library another rig laid out.
     explicit OverlayRig (int width = 1210, int height = 840, bool withUserContent = true)
         : library (juce::AudioProcessor::wrapperType_VST3, withUserContent)

@@ -23,6 +23,7 @@ struct AboutFixture
         root.addChildComponent (about);
         about.setBounds (root.getLocalBounds());
     }
+    ThemedDefaultLookAndFeel theme;
     juce::Component root;
     AboutOverlay about;
 };

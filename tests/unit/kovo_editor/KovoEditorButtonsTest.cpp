@@ -203,6 +203,8 @@ struct StripFixture
 {
     StripFixture()
     {
+        // The editor gives its tab look-and-feel the theme.
+        applySchemeToLookAndFeel (tabLaf, ColorScheme::builtInDark());
         strip.getTabbedButtonBar().setLookAndFeel (&tabLaf);
         for (int i = 0; i < 5; ++i)
             strip.addTab (juce::String ("TAB") + juce::String (i), juce::Colours::black, &contents[i], false);

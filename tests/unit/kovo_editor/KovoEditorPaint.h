@@ -3,8 +3,10 @@
 // Look-and-feel with one distinct opaque colour per scheme slot, and pixel counting on renders.
 #include "unit/editors/EditorMouse.h"
 
+#include "foundation/ColorScheme.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/KovoLookAndFeel.h"
+#include "support/ThemedDefaultLookAndFeel.h"
 
 namespace kovo_editor_test
 {
@@ -25,6 +27,8 @@ struct PaintLookAndFeel : KovoLookAndFeel
     PaintLookAndFeel()
     {
         using namespace KovoColourIds;
+        // Every slot a colour; the ones the probes look for distinct.
+        applySchemeToLookAndFeel (*this, ColorScheme::builtInDark());
         setColour (backgroundColourId, Ink::background);
         setColour (fillColourId, Ink::fill);
         setColour (fillBrighterColourId, Ink::fillBrighter);

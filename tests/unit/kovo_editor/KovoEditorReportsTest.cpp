@@ -11,6 +11,7 @@
 #include "generator/tabs/PatternTabComponent.h"
 #include "generator/tabs/VelocityTabComponent.h"
 #include "generator/tabs/xy/XYPadComponent.h"
+#include "support/ThemedDefaultLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,7 @@ TEST (KovoEditorReports, LinearPriorityFlashesTheOwnOrTheWinnersColumn)
 
 TEST (KovoEditorReports, PriorityDimFlashPeriodFollowsTheTempoWithAFloor)
 {
+    const ThemedDefaultLookAndFeel theme; // the LED takes its flash colour from the theme
     PriorityLEDButton led;
     struct Case
     {

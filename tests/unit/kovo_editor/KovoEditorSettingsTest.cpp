@@ -57,6 +57,7 @@ struct SettingsFixture
     explicit SettingsFixture (Wrapper type = juce::AudioProcessor::wrapperType_VST3, int width = 1210, int height = 448)
         : processor (processor_test::makeProcessor (type))
     {
+        putThemeOnDefaultLookAndFeel (processor->getColourScheme());
         overlay = std::make_unique<SettingsOverlay> (processor->getParameterTree(), *processor);
         root.setSize (width, height);
         root.setComponentID ("kovoGuiRoot");

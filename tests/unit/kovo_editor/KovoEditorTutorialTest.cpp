@@ -9,6 +9,7 @@
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
 #include "generator/tabs/VelocityTabComponent.h"
+#include "support/ThemedDefaultLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ juce::String currentTabName (TessarinKovoEditor& e)
 
 TEST (KovoEditorTutorial, CardGeometryScalesWithItsWidth)
 {
+    const ThemedDefaultLookAndFeel theme;
     struct Case
     {
         int w, h, m, a;
@@ -78,6 +80,7 @@ TEST (KovoEditorTutorial, CardGeometryScalesWithItsWidth)
 
 TEST (KovoEditorTutorial, DescriptionFillsTheViewportAndWrapsLongText)
 {
+    const ThemedDefaultLookAndFeel theme;
     TutorialOverlay card;
     card.setSize (400, 300);
     card.text = "Short.";

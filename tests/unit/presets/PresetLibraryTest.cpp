@@ -1,5 +1,6 @@
 #include "foundation/EmbeddedResourceSet.h"
 #include "generator/presets/CorePresetManager.h"
+#include "support/AssertionsFailTests.h"
 #include "unit/foundation_data/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,7 @@ TEST (PresetLibrary, LoadsOnlyOnTheMessageThread)
     const auto file = f.user ("Fat.xml");
     auto library = f.make();
     bool result = true;
+    const AssertionsFailTests::Expected misuse ("CorePresetManager.cpp");
     std::thread other ([&] { result = library->loadPresetFile (file); });
     other.join();
     EXPECT_FALSE (result);

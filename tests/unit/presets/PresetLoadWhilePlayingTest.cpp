@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "support/AssertionsFailTests.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,7 @@ TEST (PresetLoadWhilePlaying, LibraryRefusesTheAudioThread)
     auto& presets = *p->presetManager;
     const auto before = GeneratorSnapshot::of (*p);
     std::atomic<int> accepted { 0 };
+    const AssertionsFailTests::Expected misuse ("CorePresetManager.cpp");
     std::thread other ([&] {
         accepted += presets.loadPresetByName ("A Boom", "[Factory] Complex") ? 1 : 0;
         accepted += presets.loadNextPreset() ? 1 : 0;

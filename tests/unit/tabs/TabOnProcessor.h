@@ -3,6 +3,7 @@
 // A tab on a real processor (no link endpoint) inside a scheme look-and-feel, with helpers to
 // press its widgets, read parameters and count change gestures.
 #include "TabTestSupport.h"
+#include "support/ThemedDefaultLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ struct TabOnProcessor
     {
         tab = std::make_unique<Tab> (processor->getParameterTree(), *processor);
         tab->setBounds (0, 0, width, height);
+        putThemeOnEveryLookAndFeel (*tab, lnf.scheme);
     }
 
     ~TabOnProcessor()
