@@ -33,3 +33,10 @@ function(tessarin_add_library target)
     add_library(${target} STATIC ${sources})
     tessarin_warnings(${target})
 endfunction()
+
+# Test code and test tools drive the product, whose libraries keep the build's optimisation; they
+# are optimised lightly, which halves their compile time.
+function(tessarin_test_code target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+    tessarin_warnings(${target})
+endfunction()

@@ -8,6 +8,10 @@ bash "$ROOT/scripts/setup.sh"
 
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# Precompiled headers are cached too; objects with debug information are shared between clones in
+# other folders (which the debug information may then name instead).
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 # JUCE's module units need about a gigabyte each to compile; keep the job count within memory.
