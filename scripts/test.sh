@@ -1,66 +1,139 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite; window tests run on a private Xvfb display.
+# Builds everything and runs the whole test suite, each test once:
+#   - the pure tests, in parallel;
+#   - every benchmark once with a short setting, printing its figures;
+#   - the pure tests again in a Debug build with the project's code under the address and
+#     undefined-behaviour sanitizers, where an assertion fails its test (in the background, at low
+#     priority, while the live tests run);
+#   - the live tests: those that bind the link's fixed UDP ports or start a product one after
+#     another, window tests that need only a display in parallel, each on an Xvfb display of its own.
+# With arguments, it builds and runs `ctest <arguments>` alone, under the live lock, on one display.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TESSARIN_BUILD_DIR:-$ROOT/build}"
+SANITIZE_DIR="${TESSARIN_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
+LIVE_LOCK="${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}"
+# Window tests at once; each has a display of its own.
+WINDOW_SLOTS="${TESSARIN_WINDOW_SLOTS:-3}"
+JOBS="$(nproc)"
 
-bash "$ROOT/scripts/build.sh"
-TESSARIN_VST3_VALIDATOR="$(bash "$ROOT/scripts/validator.sh")"
-export TESSARIN_VST3_VALIDATOR
+say() { printf 'test: %s\n' "$*"; }
 
-XVFB_PID=""
-cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true; }
+phase_times=()
+phase_start=$SECONDS
+phase_done() {
+    phase_times+=("$(printf '%-34s %4ds' "$1" "$(( SECONDS - phase_start ))")")
+    phase_start=$SECONDS
+}
+
+PIDS=()
+cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
 trap cleanup EXIT
 
-for n in $(seq 91 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    sleep 1
-    if kill -0 "$XVFB_PID" 2>/dev/null; then
-        export DISPLAY=":$n"
-        break
-    fi
-    XVFB_PID=""
-done
-[ -n "$XVFB_PID" ] || { echo "test: could not start Xvfb" >&2; exit 1; }
+bash "$ROOT/scripts/setup.sh"
+mkdir -p "$BUILD_DIR/test-run"
+RUN="$BUILD_DIR/test-run"
+
+# The validator builds from its own sources beside the project's build.
+bash "$ROOT/scripts/validator.sh" >"$RUN/validator.path" 2>"$RUN/validator.log" &
+validator_pid=$!
+PIDS+=("$validator_pid")
+bash "$ROOT/scripts/build.sh"
+wait "$validator_pid" || { cat "$RUN/validator.log" >&2; exit 1; }
+TESSARIN_VST3_VALIDATOR="$(cat "$RUN/validator.path")"
+export TESSARIN_VST3_VALIDATOR
+phase_done "build"
+
+# Starts an Xvfb server on the first free display number from $1 on and prints that number once
+# the server takes connections.
+start_display() {
+    local n pid
+    for n in $(seq "$1" $(( $1 + 199 ))); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 100); do
+            [ -S "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$pid" 2>/dev/null; then
+            PIDS+=("$pid")
+            DISPLAY_STARTED="$n"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+    done
+    return 1
+}
+
+start_display 91 || { echo "test: could not start Xvfb" >&2; exit 1; }
+export DISPLAY=":$DISPLAY_STARTED"
 
 cd "$BUILD_DIR"
-# The tests never get the lock's descriptor: a program one of them leaves running would otherwise
-# hold the machine-wide lock after the run.
 if [ "$#" -gt 0 ]; then
-    flock -o "${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}" ctest --output-on-failure "$@"
+    flock --close "$LIVE_LOCK" ctest --output-on-failure "$@"
     exit $?
 fi
-# Pure tests in parallel first, then once more with the project's code under the address and
-# undefined-behaviour sanitizers (their own build folder, only the pure test executable); then the
-# live ones (sockets on fixed ports, windows, bundles in the headless host) on a quiet machine.
+
 status=0
-ctest --output-on-failure --parallel "$(nproc)" -L unit || status=1
+failed_phases=()
+fail_phase() { status=1; failed_phases+=("$1"); }
 
-SANITIZE_DIR="${TESSARIN_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
-TESSARIN_BUILD_DIR="$SANITIZE_DIR" TESSARIN_BUILD_TARGET=tessarin_pure_tests \
-    bash "$ROOT/scripts/build.sh" -DTESSARIN_SANITIZE=ON
-# Without the display: the X library the framework loads and unloads again would leave its own
-# allocations for the leak check to report.
-(cd "$SANITIZE_DIR" && env -u DISPLAY ctest --output-on-failure --parallel "$(nproc)" -L sanitize) || status=1
+ctest --output-on-failure --parallel "$JOBS" -L unit || fail_phase "pure tests"
+phase_done "pure tests"
 
-# A live test that fails is tried once more, and the run names every test that needed it.
-# The live ports are machine-wide: a second test run on this machine waits for the first.
-run_live() {
-    ctest --output-on-failure --parallel 2 -L live && { echo "test: no live test needed a retry"; return 0; }
-    local failed="Testing/Temporary/LastTestsFailed.log"
-    [ -s "$failed" ] || return 1
-    local first
-    first="$(cut -d: -f2- "$failed" | sort)"
-    local again=""
-    ctest --output-on-failure --rerun-failed || again="$(cut -d: -f2- "$failed" | sort)"
-    echo "test: live tests that failed at first and passed on their retry:"
-    comm -23 <(echo "$first") <(echo "$again") | sed 's/^/    /'
-    [ -z "$again" ] || { echo "test: live tests that failed twice:"; echo "$again" | sed 's/^/    /'; return 1; }
-}
-exec 9>"${TESSARIN_LIVE_LOCK:-/tmp/tessarin-live.lock}"
-flock 9
-run_live 9>&- || status=1
-flock -u 9
+# Each benchmark once, short: the figures are in every log, and nothing is asserted on them.
+while read -r bench; do
+    [ -n "$bench" ] || continue
+    say "benchmark $(basename "$bench")"
+    TESSARIN_BENCH_SHORT=1 "$bench" >"$RUN/bench.out" 2>&1 || fail_phase "benchmark $(basename "$bench")"
+    grep -v '^ALSA lib' "$RUN/bench.out" || true
+done <"$BUILD_DIR/tests/benchmarks.txt"
+phase_done "benchmarks"
+
+# The sanitizer build links the embedded files the main build compiled; it runs at low priority
+# beside the live tests. Without the display: the X library the framework loads and unloads again
+# would leave its own allocations for the leak check to report.
+sanitize_start=$SECONDS
+(
+    renice -n 15 -p "$BASHPID" >/dev/null
+    TESSARIN_BUILD_DIR="$SANITIZE_DIR" TESSARIN_BUILD_TARGET=tessarin_pure_tests \
+        bash "$ROOT/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON \
+        -DTESSARIN_RESOURCES_FROM="$BUILD_DIR"
+    cd "$SANITIZE_DIR"
+    env -u DISPLAY ctest --output-on-failure --parallel "$JOBS" -L sanitize
+) >"$RUN/sanitize.log" 2>&1 &
+sanitize_pid=$!
+PIDS+=("$sanitize_pid")
+
+# Live tests, each once. The link's ports are machine-wide: a second test run on this machine
+# waits for the first. Window tests take one of the displays below through ctest's resources.
+spec="$RUN/displays.json"
+ids=""
+for _ in $(seq "$WINDOW_SLOTS"); do
+    start_display $(( DISPLAY_STARTED + 1 )) || { echo "test: could not start Xvfb" >&2; exit 1; }
+    ids="$ids${ids:+,}{\"id\": \"$DISPLAY_STARTED\", \"slots\": 1}"
+done
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [%s]}]}\n' "$ids" >"$spec"
+flock --nonblock "$LIVE_LOCK" true || say "waiting for the live lock: another test run on this machine holds it"
+# --close: a process a test leaves behind must not keep holding the lock.
+flock --close "$LIVE_LOCK" ctest --output-on-failure --parallel $(( WINDOW_SLOTS + 1 )) \
+    --resource-spec-file "$spec" -L live || fail_phase "live tests"
+phase_done "live tests"
+
+wait "$sanitize_pid" || fail_phase "sanitizer build and tests"
+say "sanitizer build and tests ($(( SECONDS - sanitize_start ))s, beside the live tests):"
+cat "$RUN/sanitize.log"
+phase_done "waiting for the sanitizer run"
+
+say "time per phase:"
+printf '    %s\n' "${phase_times[@]}"
+say "total $(( SECONDS ))s"
+if [ "$status" -ne 0 ]; then
+    say "FAILED: ${failed_phases[*]}"
+fi
 exit "$status"

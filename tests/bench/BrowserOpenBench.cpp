@@ -7,6 +7,7 @@
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/PresetFile.h"
 #include "generator/presets/UnifiedBrowserOverlay.h"
+#include "support/BenchLength.h"
 #include "support/BrowserLibraryFixture.h"
 
 #include "support/PrivateHome.h"
@@ -22,7 +23,7 @@ namespace
 {
 constexpr int kLibraryFiles = 3000;
 constexpr int kFavourites = 100;
-constexpr int kRuns = 10;
+const int kRuns = benchCount (10, 3);
 
 using Clock = std::chrono::steady_clock;
 

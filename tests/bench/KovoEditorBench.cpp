@@ -6,6 +6,7 @@
 #include "generator/editor/TessarinKovoEditor.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/xy/XYPadComponent.h"
+#include "support/BenchLength.h"
 #include "support/PrivateHome.h"
 #include "support/TimedRuns.h"
 
@@ -74,7 +75,7 @@ int main()
         });
 
         pump (200);
-        print ("editor opened (built, laid out, coloured)", TimedRuns::of (20, [&] {
+        print ("editor opened (built, laid out, coloured)", TimedRuns::of (benchCount (20, 5), [&] {
                    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
                    processor.editorBeingDeleted (editor.get());
                    editor.reset();
@@ -92,10 +93,10 @@ int main()
 
         kovo.xyPad->setAnimationMode (1);
         pump (300);
-        print ("one full frame at 1210 x 448, XY map with ripples", TimedRuns::of (120, paintFrame));
+        print ("one full frame at 1210 x 448, XY map with ripples", TimedRuns::of (benchCount (120, 20), paintFrame));
         kovo.xyPad->setAnimationMode (2);
         pump (300);
-        print ("one full frame at 1210 x 448, XY map with spheres", TimedRuns::of (120, paintFrame));
+        print ("one full frame at 1210 x 448, XY map with spheres", TimedRuns::of (benchCount (120, 20), paintFrame));
 
         processor.editorBeingDeleted (editor.get());
         editor.reset();

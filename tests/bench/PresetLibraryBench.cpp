@@ -7,6 +7,7 @@
 #include "generator/presets/PresetFile.h"
 #include "generator/presets/PresetManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"
+#include "support/BenchLength.h"
 #include "support/TimedRuns.h"
 
 #include <juce_events/juce_events.h>
@@ -47,16 +48,16 @@ int main()
         folder.getChildFile ("User Preset " + juce::String (i) + ".xml").replaceWithText (text);
     }
 
-    const double scanMs = TimedRuns::of (15, [&] { library.rescanPresets(); }).median;
+    const double scanMs = TimedRuns::of (benchCount (15, 3), [&] { library.rescanPresets(); }).median;
     std::printf ("library: %d entries\n", (int) library.entries.size());
     print ("scan 272 factory + 1,000 user presets", scanMs);
 
     const auto file = folders.factory.getChildFile ("[Factory] Complex").getChildFile ("A Boom.xml");
-    const double loadMs = TimedRuns::of (51, [&] { library.loadPresetFile (file); }).median;
+    const double loadMs = TimedRuns::of (benchCount (51, 11), [&] { library.loadPresetFile (file); }).median;
     print ("load one preset (read, parse, apply)", loadMs);
 
     const auto parsed = PresetFile::read (file);
-    const double applyMs = TimedRuns::of (51, [&] { library.applyPresetXml (parsed.get()); }).median;
+    const double applyMs = TimedRuns::of (benchCount (51, 11), [&] { library.applyPresetXml (parsed.get()); }).median;
     print ("apply one parsed preset", applyMs);
 
     bool refused = false;

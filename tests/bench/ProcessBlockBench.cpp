@@ -2,6 +2,7 @@
 // and a busy one (all six channels dense, late shift and humanise, harmonic notes from a held chord).
 
 #include "generator/processor/TessarinKovoProcessor.h"
+#include "support/BenchLength.h"
 
 #include <juce_events/juce_events.h>
 
@@ -97,8 +98,8 @@ int main()
     juce::ScopedJuceInitialiser_GUI juce;
     for (int blockSize : { 64, 512, 2048 })
     {
-        run ("processBlock, defaults", false, blockSize, 4000);
-        run ("processBlock, busy", true, blockSize, 4000);
+        run ("processBlock, defaults", false, blockSize, benchCount (4000, 400));
+        run ("processBlock, busy", true, blockSize, benchCount (4000, 400));
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "foundation/KovoLookAndFeel.h"
 #include "generator/tabs/xy/OpenGLDisplayProbe.h"
 #include "generator/tabs/xy/XYPadComponent.h"
+#include "support/BenchLength.h"
 #include "support/ParameterTreeHost.h"
 #include "support/SceneHostProcess.h"
 
@@ -19,8 +20,8 @@ namespace
 {
 constexpr double frameMs = 1000.0 / 60.0;
 constexpr double sixteenthMs = 60000.0 / 175.0 / 4.0;
-constexpr int warmUpFrames = 120;
-constexpr int measuredFrames = 1200;
+const int warmUpFrames = benchCount (120, 30);
+const int measuredFrames = benchCount (1200, 120);
 
 struct Figures
 {

@@ -8,10 +8,35 @@
 #include "support/PrivateHome.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+// A window test that ctest gave one of the test command's displays (resource "displays", set
+// out as "id:<display number>,slots:1") draws there.
+void useAllottedDisplay()
+{
+    const char* count = std::getenv ("CTEST_RESOURCE_GROUP_COUNT");
+    for (int group = 0; count != nullptr && group < std::atoi (count); ++group)
+    {
+        const auto prefix = "CTEST_RESOURCE_GROUP_" + std::to_string (group);
+        const char* type = std::getenv (prefix.c_str());
+        const char* allotted = std::getenv ((prefix + "_DISPLAYS").c_str());
+        if (type == nullptr || std::string (type) != "displays" || allotted == nullptr)
+            continue;
+        const std::string text (allotted);
+        const auto id = text.substr (0, text.find (',')); // "id:<n>"
+        if (id.rfind ("id:", 0) == 0)
+            ::setenv ("DISPLAY", (":" + id.substr (3)).c_str(), 1);
+    }
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
     auto& assertions = AssertionsFailTests::install();
+    useAllottedDisplay();
 
     const auto home = makePrivateHome ("tessarin-test-home");
     if (home == juce::File())
