@@ -18,6 +18,15 @@ if [ -x "$VALIDATOR" ]; then
   exit 0
 fi
 
+# Two runs sharing the cache folder build it once: the second waits, then finds it built.
+mkdir -p "$CACHE"
+exec 8>"$CACHE/.validator.lock"
+flock 8
+if [ -x "$VALIDATOR" ]; then
+  echo "$VALIDATOR"
+  exit 0
+fi
+
 . "$ROOT/scripts/trixie-sources.sh"
 trixie_download "vst3sdk=$VERSION-4"
 
@@ -45,10 +54,15 @@ done
 sed -i '1i return()' "$SRC/public.sdk/samples/vst-hosting/editorhost/CMakeLists.txt"
 
 say "building the validator"
-cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSMTG_ENABLE_VSTGUI_SUPPORT=OFF \
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$ROOT"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" -DSMTG_ENABLE_VSTGUI_SUPPORT=OFF \
   -DSMTG_ENABLE_VST3_PLUGIN_EXAMPLES=OFF -DSMTG_ENABLE_VST3_HOSTING_EXAMPLES=ON -DSMTG_RUN_VST_VALIDATOR=OFF \
   >"$CACHE/vst3sdk-configure.log" 2>&1 || fail "configuring the SDK (see $CACHE/vst3sdk-configure.log)"
-cmake --build "$BUILD" --target validator --parallel "$(nproc)" >"$CACHE/vst3sdk-build.log" 2>&1 \
+cmake --build "$BUILD" --target validator --parallel "${TESSARIN_BUILD_JOBS:-$(nproc)}" >"$CACHE/vst3sdk-build.log" 2>&1 \
   || fail "building the validator (see $CACHE/vst3sdk-build.log)"
 mkdir -p "$OUT"
 cp "$BUILD/bin/Release/validator" "$VALIDATOR"
