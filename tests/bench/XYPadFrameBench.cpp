@@ -77,7 +77,7 @@ void sceneOnMesa()
         std::printf ("mode 2, whole frame on Mesa: scene did not start: %s\n", host.lastError().toRawUTF8());
         return;
     }
-    std::this_thread::sleep_for (std::chrono::seconds (4));
+    std::this_thread::sleep_for (std::chrono::milliseconds (benchCount (4000, 1000)));
     const auto reply = juce::StringArray::fromTokens (host.command ("cost"), " ", "");
     host.stop();
 
