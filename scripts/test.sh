@@ -75,6 +75,7 @@ export DISPLAY=":$DISPLAY_STARTED"
 
 cd "$BUILD_DIR"
 if [ "$#" -gt 0 ]; then
+    # --close: a process a test leaves behind must not keep holding the lock.
     flock --close "$LIVE_LOCK" ctest --output-on-failure "$@"
     exit $?
 fi
@@ -119,10 +120,18 @@ for _ in $(seq "$WINDOW_SLOTS"); do
     ids="$ids${ids:+,}{\"id\": \"$DISPLAY_STARTED\", \"slots\": 1}"
 done
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [%s]}]}\n' "$ids" >"$spec"
-flock --nonblock "$LIVE_LOCK" true || say "waiting for the live lock: another test run on this machine holds it"
-# --close: a process a test leaves behind must not keep holding the lock.
-flock --close "$LIVE_LOCK" ctest --output-on-failure --parallel $(( WINDOW_SLOTS + 1 )) \
-    --resource-spec-file "$spec" -L live || fail_phase "live tests"
+# The lock is held here, on a descriptor the tests do not get: a process a test leaves behind
+# cannot keep holding it.
+exec 9>"$LIVE_LOCK"
+if ! flock --nonblock 9; then
+    say "waiting for the live lock: another test run on this machine holds it"
+    flock 9
+    phase_done "waiting for the live lock"
+fi
+ctest --output-on-failure --parallel $(( WINDOW_SLOTS + 1 )) --resource-spec-file "$spec" -L live 9>&- \
+    || fail_phase "live tests"
+flock --unlock 9
+exec 9>&-
 phase_done "live tests"
 
 wait "$sanitize_pid" || fail_phase "sanitizer build and tests"
