@@ -47,13 +47,13 @@ TESSARIN_VST3_VALIDATOR="$(cat "$RUN/validator.path")"
 export TESSARIN_VST3_VALIDATOR
 phase_done "build"
 
-# Starts an Xvfb server on the first free display number from $1 on and prints that number once
-# the server takes connections.
+# Starts an Xvfb server on the first free display number from $1 on; once it takes connections,
+# DISPLAY_STARTED holds its number.
 start_display() {
     local n pid
     for n in $(seq "$1" $(( $1 + 199 ))); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
         pid=$!
         for _ in $(seq 100); do
             [ -S "/tmp/.X11-unix/X$n" ] && break
@@ -102,9 +102,12 @@ phase_done "benchmarks"
 sanitize_start=$SECONDS
 (
     renice -n 15 -p "$BASHPID" >/dev/null
-    TESSARIN_BUILD_DIR="$SANITIZE_DIR" TESSARIN_BUILD_TARGET=tessarin_pure_tests \
+    if ! TESSARIN_BUILD_DIR="$SANITIZE_DIR" TESSARIN_BUILD_TARGET=tessarin_pure_tests \
         bash "$ROOT/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON \
-        -DTESSARIN_RESOURCES_FROM="$BUILD_DIR"
+        -DTESSARIN_RESOURCES_FROM="$BUILD_DIR" >"$RUN/sanitize-build.log" 2>&1; then
+        cat "$RUN/sanitize-build.log"
+        exit 1
+    fi
     cd "$SANITIZE_DIR"
     env -u DISPLAY ctest --output-on-failure --parallel "$JOBS" -L sanitize
 ) >"$RUN/sanitize.log" 2>&1 &
