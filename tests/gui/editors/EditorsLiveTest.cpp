@@ -5,6 +5,7 @@
 #include "coordinator/LumoEditor.h"
 #include "receiver/ReceiverEditor.h"
 
+#include <algorithm>
 #include <malloc.h>
 
 namespace editors_gui_test
@@ -51,14 +52,18 @@ TEST (EditorsLive, PatchbaysAndLogsFollowTheLinkAndRoutingChangesWhereNotesGo)
     auto* lumo = dynamic_cast<LumoEditor*> (lumoWindow.get());
     ASSERT_NE (lumo, nullptr);
     lumo->setVisible (true);
-    link.pump (400);
+    // The coordinator logs a peer as registered at its first hello from the port it was given,
+    // which can come a hello period after the peer already plays; the cable's row follows it.
+    const auto& events = lumo->getLogView().getBody().rows;
+    const juce::String expectedRows[] = { "LUMO STARTED v2.0.0", "KOVO  A          REGISTERED", "PEXA  " + juce::String (firstSeq),
+                                          "KOVO  A:KIT:BD   CONNECTED     PEXA  " + juce::String (firstSeq) };
+    link.pump (10000, [&] {
+        return std::all_of (std::begin (expectedRows), std::end (expectedRows), [&] (const juce::String& r) { return anyRowContains (events, r); });
+    });
 
     EXPECT_EQ (lumo->getTitleText(), "Tessarin Lumo | READY");
-    const auto& events = lumo->getLogView().getBody().rows;
-    EXPECT_TRUE (anyRowContains (events, "LUMO STARTED v2.0.0"));
-    EXPECT_TRUE (anyRowContains (events, "KOVO  A          REGISTERED"));
-    EXPECT_TRUE (anyRowContains (events, "PEXA  " + juce::String (firstSeq)));
-    EXPECT_TRUE (anyRowContains (events, "KOVO  A:KIT:BD   CONNECTED     PEXA  " + juce::String (firstSeq)));
+    for (const auto& row : expectedRows)
+        EXPECT_TRUE (anyRowContains (events, row)) << row;
     saveShot (*lumo, "lumo-event-log.png");
 
     auto& tab = lumo->getTabLabel();
