@@ -3,7 +3,8 @@
 // animation mode, transport stopped and playing, pointer away from the window. Then what one sphere
 // frame costs and where. Needs DISPLAY (Xvfb with a 24-bit screen); OpenGL is Mesa's software
 // renderer; the standalone plays through a private JACK server on the dummy driver when jackd is
-// there. TESSARIN_BENCH_SECONDS sets the measured time of each case (default 8).
+// there. TESSARIN_BENCH_SECONDS sets the measured time of each case (default 8, 1 when short).
+#include "support/BenchLength.h"
 #include "support/SceneHostProcess.h"
 #include "support/StandaloneWindowProcess.h"
 #include "support/Xdotool.h"
@@ -139,7 +140,7 @@ bool measureCase (int mode, bool playing, const juce::String& jackServer, double
             program.click ({ 1171, 28 }); // the transport button at the default size
         // Pointer well away from the editor, so nothing hovers.
         xdotool ({ "mousemove", "1910", "1070" });
-        std::this_thread::sleep_for (std::chrono::seconds (3));
+        std::this_thread::sleep_for (std::chrono::milliseconds (benchCount (3000, 1000)));
 
         int threads = 0;
         const auto firstTicks = threadTicks (program.processId(), threads);
@@ -201,7 +202,7 @@ void sphereDrawCost()
         std::printf ("sphere draws: scene did not start: %s\n", host.lastError().toRawUTF8());
         return;
     }
-    std::this_thread::sleep_for (std::chrono::seconds (4));
+    std::this_thread::sleep_for (std::chrono::milliseconds (benchCount (4000, 1000)));
     const auto reply = juce::StringArray::fromTokens (host.command ("cost"), " ", "");
     host.stop();
     if (reply.size() != 2 || reply[0].getIntValue() == 0)
@@ -260,7 +261,7 @@ int main()
 
     const auto seconds = juce::jmax (1.0, juce::String (std::getenv ("TESSARIN_BENCH_SECONDS")).getDoubleValue() > 0.0
                                               ? juce::String (std::getenv ("TESSARIN_BENCH_SECONDS")).getDoubleValue()
-                                              : 8.0);
+                                              : (benchIsShort() ? 1.0 : 8.0));
     ::setenv ("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     ::setenv ("LD_PRELOAD", TESSARIN_SWAP_COUNTER, 1);
 
