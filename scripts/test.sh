@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, each test once:
 #   - the pure tests, in parallel;
-#   - every benchmark once with a short setting, printing its figures;
 #   - the pure tests again in a Debug build with the project's code under the address and
 #     undefined-behaviour sanitizers, where an assertion fails its test (in the background, at low
 #     priority, while the live tests run);
+#   - every benchmark once with a short setting, printing its figures;
 #   - the live tests: those that bind the link's fixed UDP ports or start a product one after
 #     another, window tests that need only a display in parallel, each on an Xvfb display of its own.
 # With arguments, it builds and runs `ctest <arguments>` alone, under the live lock, on one display.
@@ -87,15 +87,6 @@ fail_phase() { status=1; failed_phases+=("$1"); }
 ctest --output-on-failure --parallel "$JOBS" -L unit || fail_phase "pure tests"
 phase_done "pure tests"
 
-# Each benchmark once, short: the figures are in every log, and nothing is asserted on them.
-while read -r bench; do
-    [ -n "$bench" ] || continue
-    say "benchmark $(basename "$bench")"
-    TESSARIN_BENCH_SHORT=1 "$bench" >"$RUN/bench.out" 2>&1 || fail_phase "benchmark $(basename "$bench")"
-    grep -v '^ALSA lib' "$RUN/bench.out" || true
-done <"$BUILD_DIR/tests/benchmarks.txt"
-phase_done "benchmarks"
-
 # The sanitizer build links the embedded files the main build compiled; it runs at low priority
 # beside the live tests. Without the display: the X library the framework loads and unloads again
 # would leave its own allocations for the leak check to report.
@@ -131,6 +122,16 @@ if ! flock --nonblock 9; then
     flock 9
     phase_done "waiting for the live lock"
 fi
+# Each benchmark once, short: the figures are in every log, and nothing is asserted on them. Under
+# the live lock: some start the standalone program, which speaks the link.
+while read -r bench; do
+    [ -n "$bench" ] || continue
+    say "benchmark $(basename "$bench")"
+    TESSARIN_BENCH_SHORT=1 "$bench" >"$RUN/bench.out" 2>&1 9>&- || fail_phase "benchmark $(basename "$bench")"
+    grep -v '^ALSA lib' "$RUN/bench.out" || true
+done <"$BUILD_DIR/tests/benchmarks.txt"
+phase_done "benchmarks"
+
 ctest --output-on-failure --parallel $(( WINDOW_SLOTS + 1 )) --resource-spec-file "$spec" -L live 9>&- \
     || fail_phase "live tests"
 flock --unlock 9
