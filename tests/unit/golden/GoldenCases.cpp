@@ -313,6 +313,33 @@ const std::vector<DrumCase>& drumCases()
                // The restore's resync forgets the keys held before it is served.
                atBlock (0, [] (GoldenRun& r) { r.press (firstChord, 100); }) });
 
+        // Presets loaded while playing, with a chord held.
+        add ({ "presets loaded while playing", {}, holdChord(), 48000.0, { 512 }, 120.0, 4.0, [] (GoldenRun& r, int block) {
+                   static const auto presets = factoryPresets();
+                   if (block == 20 || block == 90 || block == 160)
+                   {
+                       const auto& preset = presets[(size_t) (block * 37) % presets.size()];
+                       EXPECT_TRUE (r.processor().presetManager->loadPresetFile (preset.file)) << preset.name;
+                       r.processor().runDeferredMessageThreadWork();
+                   }
+                   // The load's resync forgets the keys held.
+                   if (block == 21 || block == 91 || block == 161)
+                       r.press (firstChord, 100);
+               } });
+
+        // Pads and harmonic hits while the transport is stopped, then once it plays again.
+        add ({ "hits while stopped", { { "sn_harmonic_matrix", 5.0f }, { "hh_harmonic_matrix", 48.0f } }, holdChord(),
+               48000.0, { 512 }, 120.0, 2.0, [] (GoldenRun& r, int block) {
+                   if (block == 0)
+                       r.stop();
+                   if (block == 60)
+                       r.play();
+                   if (block % 9 == 2)
+                       r.processor().queuePadTrigger (block % 6, (std::uint8_t) (20 + block), -1);
+                   if (block % 13 == 4)
+                       r.processor().queueHarmonicTrigger (block % 2 == 0 ? 1 : 2, 100);
+               } });
+
         // Tempos, sample rates and block sizes.
         for (double bpm : { 60.0, 97.5, 174.0, 240.0 })
             add ({ bpm == 60.0 ? "tempo 60" : bpm == 97.5 ? "tempo 97.5" : bpm == 174.0 ? "tempo 174" : "tempo 240",
