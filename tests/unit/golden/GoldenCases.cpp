@@ -393,6 +393,28 @@ const std::vector<DrumCase>& drumCases()
                           if (block == 160)
                               r.processor().setHarmonicReceiverRoute (2, 20);
                       } });
+
+        // The standalone program's own input port, listening to one channel only.
+        DrumCase ownInput { "own input on one channel", joined (allDensities (150.0f), chordHarmonics), [] (GoldenRun& r) {
+                               auto& input = r.processor().getStandaloneMidiInput();
+                               input.selectDevice ({});
+                               EXPECT_TRUE (input.isVirtualInputSelected());
+                               input.setChannel (2);
+                           }, 48000.0, { 512 }, 120.0, 4.0, [] (GoldenRun& r, int block) {
+                               if (block == 0)
+                                   for (int n : { 48, 55, 62 })
+                                       r.sendToOwnInput (juce::MidiMessage::noteOn (2, n, (juce::uint8) 100));
+                               if (block == 30)
+                                   r.sendToOwnInput (juce::MidiMessage::noteOn (1, 70, (juce::uint8) 100));
+                               if (block == 60)
+                                   r.sendToOwnInput (juce::MidiMessage::noteOff (2, 55));
+                               if (block == 90)
+                                   r.sendToOwnInput (juce::MidiMessage::noteOff (1, 62));
+                               if (block == 120)
+                                   r.sendToOwnInput (juce::MidiMessage::noteOn (2, 66, (juce::uint8) 60));
+                           } };
+        ownInput.standaloneOnly = true;
+        add (std::move (ownInput));
         return t;
     }();
     return cases;

@@ -46,6 +46,8 @@ struct DrumCase
     // Uses the host's play head (position, jump, loop) or the link, which the standalone program
     // does not have.
     bool pluginOnly = false;
+    // Uses the standalone program's own input or its input channel, which the plug-in does not have.
+    bool standaloneOnly = false;
 };
 
 const std::vector<DrumCase>& drumCases();

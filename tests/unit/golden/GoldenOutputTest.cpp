@@ -25,7 +25,7 @@ std::vector<Recording> drumRuns (Build build)
 {
     std::vector<Recording> out;
     for (const auto& c : drumCases())
-        if (build == Build::plugin || ! c.pluginOnly)
+        if (build == Build::plugin ? ! c.standaloneOnly : ! c.pluginOnly)
             out.push_back (playDrumCase (c, build));
     return out;
 }

@@ -194,6 +194,14 @@ void GoldenRun::send (const juce::MidiMessage& message, int offset)
     input.push_back ({ offset, message });
 }
 
+void GoldenRun::sendToOwnInput (const juce::MidiMessage& message)
+{
+    const auto* d = message.getRawData();
+    const auto size = message.getRawDataSize();
+    portState->deliverInput (0x20000000u | (std::uint32_t) d[0] << 16 | (size > 1 ? (std::uint32_t) d[1] << 8 : 0u)
+                             | (size > 2 ? (std::uint32_t) d[2] : 0u));
+}
+
 void GoldenRun::setParameter (const juce::String& id, float value)
 {
     auto* param = generator->getParameterTree().getParameter (id);

@@ -57,6 +57,8 @@ public:
     // Any message on the MIDI input, at the start of the next block (the standalone program takes
     // it from its keyboard, without an offset).
     void send (const juce::MidiMessage& message, int offset = 0);
+    // A message on the standalone program's own input port, as its platform thread delivers it.
+    void sendToOwnInput (const juce::MidiMessage& message);
 
     // Sets a parameter by its plain value, as a host's automation does.
     void setParameter (const juce::String& id, float value);
