@@ -33,6 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Needs no build: an include that points up a floor fails the run at once.
+bash "$ROOT/scripts/check-include-floors.sh"
+
 bash "$ROOT/scripts/setup.sh"
 mkdir -p "$BUILD_DIR/test-run"
 RUN="$BUILD_DIR/test-run"
