@@ -25,6 +25,8 @@ class ReplyBatch;
 // The coordinator: a silent plug-in that runs the registry and router of the instance link on
 // its own thread. Only the first instance on a machine can bind the coordinator port; any other
 // stays inert and says so.
+// The plug-in shell is LumoProcessor.cpp; the link thread, the registry, routing and roster,
+// liveness, the logs and the saved state each have a LumoProcessor<Job>.cpp of their own.
 class LumoProcessor : public juce::AudioProcessor,
                       private juce::Thread
 {
