@@ -27,7 +27,7 @@ struct ChannelActivity
     bool soloPassed = false;
     bool velocityTested = false;
     bool levelNonZero = false;
-    bool velocityTested2 = false;
+    bool velocitySpreadTested = false; // the random spread, beside the level above
     bool velocityNonZero = false;
     bool linearTested = false;
     bool linearKept = false;

@@ -67,11 +67,11 @@ double earlyShiftTicksForShift (float shift)
 double lateShiftTicksForShift (float shift)
 {
     const float s = std::clamp (shift, 0.0f, 126.0f);
-    if (std::abs (s - 63.0f) < 0.05f || s < 63.0f)
+    if (std::abs (s - kNoShift) < 0.05f || s < kNoShift)
         return 0.0;
     // Below 64 the table has no entry; the delay rises from 0 at 63 to the first entry at 64.
     if (s < 64.0f)
-        return 15.0 * ((double) s - 63.0);
+        return 15.0 * ((double) s - (double) kNoShift);
     const int k = std::clamp ((int) s - 64, 0, kShiftTableSize - 1);
     const double frac = (double) s - std::floor ((double) s);
     if (frac < 0.001 || k >= 62)

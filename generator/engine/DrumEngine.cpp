@@ -1,11 +1,13 @@
 #include "generator/engine/DrumEngine.h"
 
+#include "generator/engine/NoteDestination.h"
 #include "generator/engine/NoteGate.h"
 #include "generator/engine/NoteLengths.h"
 #include "generator/engine/TransportState.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 using core::modules::midi::NoteFilter;
@@ -56,7 +58,7 @@ DrumEngineSeeds DrumEngineSeeds::fromRandomDevice()
     std::random_device device;
     DrumEngineSeeds seeds;
 
-    for (int c = 0; c < 6; ++c)
+    for (int c = 0; c < kNumChannels; ++c)
     {
         seeds.drumMap[c] = device();
         seeds.velocity[c] = device();
@@ -110,7 +112,7 @@ bool DrumEngine::benderSwitch (int c) const noexcept
 
 bool DrumEngine::isMasterBypassed (int k) const noexcept
 {
-    if (k < 0 || k >= 6 || params.masterMode[k] == nullptr)
+    if (k < 0 || k >= (int) std::size (params.masterMode) || params.masterMode[k] == nullptr)
         return false;
 
     return params.masterMode[k]->load() < 0.5f;
@@ -203,7 +205,7 @@ void DrumEngine::beginBlock (const TransportState& transport) noexcept
 
 void DrumEngine::resyncChannels (NoteScheduler& scheduler, NoteScheduler::NoteSink& sink, DelayedNoteOffSink& hostOut) noexcept
 {
-    for (int kind = 1; kind <= 5; ++kind)
+    for (int kind = hostDrumNote; kind <= droppedNote; ++kind)
     {
         NoteFilter filter;
         filter.kind = kind;
@@ -262,11 +264,11 @@ void DrumEngine::generateChannelBlock (int c, DrumBlock& block) noexcept
     if (ch.noteChangePending.load() != 0)
     {
         NoteFilter drums;
-        drums.kind = 1;
+        drums.kind = hostDrumNote;
         drums.target = c;
         block.scheduler.cancelMatching (drums, 0, block.sink);
 
-        for (int kind = 2; kind <= 5; ++kind)
+        for (int kind = drumOutputNote; kind <= droppedNote; ++kind)
         {
             NoteFilter routed;
             routed.kind = kind;
@@ -639,7 +641,7 @@ void DrumEngine::processHits (DrumBlock& block) noexcept
         if (listeners.velocityLevel || listeners.velocity)
         {
             entry.velocityTested = true;
-            entry.velocityTested2 = true;
+            entry.velocitySpreadTested = true;
             entry.velocityNonZero = g.status != GateResult::zeroAfterSpread;
             entry.levelNonZero = master.velocity (c) > 0;
             report.touch (transport.bpm);
@@ -662,7 +664,7 @@ void DrumEngine::processHits (DrumBlock& block) noexcept
         }
 
         NoteRequest request;
-        request.kind = 1;
+        request.kind = hostDrumNote;
         request.target = (std::uint32_t) c;
         request.note = (std::uint8_t) hit.note;
         request.velocity = g.velocity;

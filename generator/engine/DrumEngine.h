@@ -114,11 +114,7 @@ public:
     int numHarmonicTriggers() const noexcept { return harmonicTriggerCount; }
 
     DrumChannel& channel (int c) noexcept { return *channels[c]; }
-    ChannelClock& channelClock (int c) noexcept { return clocks[c]; }
-    ChannelTimingState& timingState (int c) noexcept { return *timing[c]; }
-    EuclideanGenerator& euclidean() noexcept { return euclid; }
     LinearDrummer& linearDrummer() noexcept { return linear; }
-    VelocityBender& velocityBender() noexcept { return bender; }
     const MasterModifiers& modifiers() const noexcept { return master; }
     MinimalStandardRandom& gateRandom() noexcept { return gate; }
     bool benderSwitch (int c) const noexcept;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -88,10 +89,10 @@ void EuclideanGenerator::rebuildPattern (int c) noexcept
         return;
 
     auto& ch = channels[c];
-    makeEuclideanPattern (ch.pattern, 32, ch.steps, ch.pulses);
+    makeEuclideanPattern (ch.pattern, (int) std::size (ch.pattern), ch.steps, ch.pulses);
 
     if (ch.start > 1)
-        rotateEuclideanPattern (ch.pattern, 32, ch.start, ch.steps);
+        rotateEuclideanPattern (ch.pattern, (int) std::size (ch.pattern), ch.start, ch.steps);
 
     ch.dirty = false;
 }

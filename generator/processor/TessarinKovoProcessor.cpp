@@ -1306,7 +1306,7 @@ void TessarinKovoProcessor::dispatchActivity (const BlockActivityReport& r)
             onLinearDrummingActivity (c, e.linearKept, e.linearWinner, tempo);
         if (e.velocityTested && onVelocityLevelActivity)
             onVelocityLevelActivity (c, e.levelNonZero, tempo);
-        if (e.velocityTested2 && onVelocityActivity)
+        if (e.velocitySpreadTested && onVelocityActivity)
             onVelocityActivity (c, e.velocityNonZero, tempo);
         if (e.played && onHitPlayedActivity)
             onHitPlayedActivity (c, e.harmonicOnly, tempo);

@@ -60,7 +60,7 @@ ChannelActivity everything()
     a.active = a.mapLevelHit = a.mapChaosHit = a.mapPlayed = a.euclidPresent = a.euclidPlayed = a.euclidAtStart = true;
     a.restarted = a.restartPlayed = true;
     a.preProbabilityTested = a.postProbabilityTested = a.muteTested = a.postMuteTested = a.soloTested = true;
-    a.velocityTested = a.velocityTested2 = a.linearTested = a.played = a.harmonicFired = true;
+    a.velocityTested = a.velocitySpreadTested = a.linearTested = a.played = a.harmonicFired = true;
     return a;
 }
 } // namespace
@@ -123,10 +123,10 @@ TEST (KovoEditorReports, GateDotsFlashBrightWhenPassedAndDimWhenBlocked)
     passed.postMuteTested = passed.postMutePassed = true;
     passed.soloTested = passed.soloPassed = true;
     passed.velocityTested = passed.levelNonZero = true;
-    passed.velocityTested2 = passed.velocityNonZero = true;
+    passed.velocitySpreadTested = passed.velocityNonZero = true;
     auto& blocked = r.channels[4];
     blocked.preProbabilityTested = blocked.postProbabilityTested = blocked.muteTested = true;
-    blocked.postMuteTested = blocked.soloTested = blocked.velocityTested = blocked.velocityTested2 = true;
+    blocked.postMuteTested = blocked.soloTested = blocked.velocityTested = blocked.velocitySpreadTested = true;
     p.dispatchActivity (r);
 
     struct Row

@@ -297,7 +297,7 @@ TEST (ProcessorCallbacks, ActivityDispatchOrder)
     e.linearTested = true;
     e.linearWinner = 1;
     e.velocityTested = e.levelNonZero = true;
-    e.velocityTested2 = true;
+    e.velocitySpreadTested = true;
     e.played = e.harmonicOnly = true;
     e.harmonicFired = true;
     r.channels[1].preProbabilityTested = true;
