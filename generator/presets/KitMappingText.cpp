@@ -1,7 +1,7 @@
 #include "generator/presets/KitMappingText.h"
 
 #include "generator/engine/ChannelSet.h"
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "foundation/EmbeddedResourceSet.h"
 #include "foundation/FactoryFileSync.h"
 #include "generator/engine/ChannelSet.h"
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 #include "generator/presets/KitMappingText.h"
 #include "generator/presets/PresetFile.h"
 

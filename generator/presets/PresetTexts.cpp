@@ -1,8 +1,8 @@
 #include "generator/presets/PresetTexts.h"
 
-#include "generator/engine/ClockRatioTable.h"
-#include "generator/engine/HarmonicShape.h"
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
+#include "generator/engine/timing/ClockRatioTable.h"
+#include "generator/engine/timing/NoteLengths.h"
 
 namespace
 {

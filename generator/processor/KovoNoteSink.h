@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/modules/midi/NoteScheduler.h"
-#include "generator/engine/BlockActivityReport.h"
+#include "generator/engine/drums/BlockActivityReport.h"
 #include "generator/processor/KovoOutputRouter.h"
 #include "generator/processor/LinkNoteQueue.h"
 

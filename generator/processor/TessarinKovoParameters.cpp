@@ -1,9 +1,9 @@
 #include "generator/processor/TessarinKovoParameters.h"
 
 #include "generator/engine/ChannelSet.h"
-#include "generator/engine/ClockRatioTable.h"
-#include "generator/engine/HarmonicShape.h"
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
+#include "generator/engine/timing/ClockRatioTable.h"
+#include "generator/engine/timing/NoteLengths.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/modules/midi/NoteScheduler.h"
-#include "generator/engine/BlockActivityReport.h"
-#include "generator/engine/ChannelTimingState.h"
-#include "generator/engine/DrumEngine.h"
-#include "generator/engine/HarmonicStepState.h"
-#include "generator/engine/InternalClock.h"
-#include "generator/engine/TransportState.h"
+#include "generator/engine/drums/BlockActivityReport.h"
+#include "generator/engine/timing/ChannelTimingState.h"
+#include "generator/engine/drums/DrumEngine.h"
+#include "generator/engine/harmonic/HarmonicStepState.h"
+#include "generator/engine/timing/InternalClock.h"
+#include "generator/engine/timing/TransportState.h"
 #include "foundation/ColorScheme.h"
 #include "foundation/ThemeList.h"
 #include "generator/processor/GeneratorRoutingHost.h"

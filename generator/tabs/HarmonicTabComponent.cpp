@@ -4,7 +4,7 @@
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
 #include "foundation/WidgetClock.h"
-#include "generator/engine/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/TabGrid.h"
 #include "generator/tabs/TabHelpers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/engine/VelocityBender.h"
+#include "generator/engine/drums/VelocityBender.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

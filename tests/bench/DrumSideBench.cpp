@@ -3,8 +3,8 @@
 // all six channels busy (dense maps with chaos, Euclidean streams blended in, clock ratios, swing,
 // late shift and humanise, bender and random velocities).
 #include "core/modules/midi/NoteScheduler.h"
-#include "generator/engine/DrumEngine.h"
-#include "generator/engine/TransportState.h"
+#include "generator/engine/drums/DrumEngine.h"
+#include "generator/engine/timing/TransportState.h"
 
 #include <atomic>
 #include <chrono>

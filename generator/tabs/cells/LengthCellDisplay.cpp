@@ -1,6 +1,6 @@
 #include "generator/tabs/cells/LengthCellDisplay.h"
 
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 
 LengthCellDisplay::LengthCellDisplay()
 {

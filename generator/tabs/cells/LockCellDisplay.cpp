@@ -1,6 +1,6 @@
 #include "generator/tabs/cells/LockCellDisplay.h"
 
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 
 #include <algorithm>
 

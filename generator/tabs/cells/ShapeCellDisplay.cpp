@@ -1,6 +1,6 @@
 #include "generator/tabs/cells/ShapeCellDisplay.h"
 
-#include "generator/engine/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/tabs/pickers/ShapeIconPainter.h"
 
 ShapeCellDisplay::ShapeCellDisplay()

@@ -1,5 +1,5 @@
 #include "generator/tabs/pickers/ClockPickerOverlay.h"
-#include "generator/engine/ClockRatioTable.h"
+#include "generator/engine/timing/ClockRatioTable.h"
 #include <algorithm>
 
 namespace TessarinKovo

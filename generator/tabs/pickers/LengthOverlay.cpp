@@ -1,6 +1,6 @@
 #include "generator/tabs/pickers/LengthOverlay.h"
 #include "foundation/KovoColourIds.h"
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 #include <algorithm>
 
 namespace TessarinKovo

@@ -1,6 +1,6 @@
 #include "generator/tabs/pickers/LockOverlay.h"
 #include "foundation/KovoColourIds.h"
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 #include <algorithm>
 
 namespace TessarinKovo

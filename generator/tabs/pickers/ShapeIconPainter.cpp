@@ -1,5 +1,5 @@
 #include "generator/tabs/pickers/ShapeIconPainter.h"
-#include "generator/engine/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <algorithm>
 

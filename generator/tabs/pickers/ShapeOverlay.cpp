@@ -2,7 +2,7 @@
 #include "foundation/FontScheme.h"
 #include "foundation/KovoColourIds.h"
 #include "foundation/SchemeFonts.h"
-#include "generator/engine/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/tabs/pickers/ShapeIconPainter.h"
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "generator/editor/MasterSlidersToggleButton.h"
 #include "generator/editor/TessarinKovoEditor.h"
 #include "generator/engine/ChannelSet.h"
-#include "generator/engine/ClockRatioTable.h"
+#include "generator/engine/timing/ClockRatioTable.h"
 #include "generator/processor/TessarinKovoParameters.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/ActiveKitButton.h"

@@ -7,7 +7,7 @@
 #include "support/StandaloneWindowProcess.h"
 
 #include "generator/editor/DrumTabbedComponent.h"
-#include "generator/engine/ClockRatioTable.h"
+#include "generator/engine/timing/ClockRatioTable.h"
 #include "generator/presets/BrowserColumn.h"
 #include "generator/presets/PresetManager.h"
 #include "generator/presets/PresetPanel.h"

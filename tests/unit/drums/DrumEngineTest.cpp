@@ -1,6 +1,6 @@
 #include "DrumRig.h"
-#include "generator/engine/DrumMapEngine.h"
 #include "generator/engine/MinimalStandardRandom.h"
+#include "generator/engine/drums/DrumMapEngine.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "generator/engine/DrumMapEngine.h"
+#include "generator/engine/drums/DrumMapEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RecordingNoteSink.h"
-#include "generator/engine/DrumEngine.h"
-#include "generator/engine/TransportState.h"
+#include "generator/engine/drums/DrumEngine.h"
+#include "generator/engine/timing/TransportState.h"
 
 #include <atomic>
 #include <vector>

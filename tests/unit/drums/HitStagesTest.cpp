@@ -1,10 +1,10 @@
-#include "generator/engine/DrumParameterPointers.h"
-#include "generator/engine/LinearDrummer.h"
-#include "generator/engine/MasterModifiers.h"
 #include "generator/engine/MinimalStandardRandom.h"
-#include "generator/engine/NoteGate.h"
-#include "generator/engine/VelocityBender.h"
-#include "generator/engine/VelocityGenerator.h"
+#include "generator/engine/drums/DrumParameterPointers.h"
+#include "generator/engine/drums/LinearDrummer.h"
+#include "generator/engine/drums/MasterModifiers.h"
+#include "generator/engine/drums/NoteGate.h"
+#include "generator/engine/drums/VelocityBender.h"
+#include "generator/engine/drums/VelocityGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generator/engine/DrumMapEngine.h"
-#include "generator/engine/EuclideanGenerator.h"
+#include "generator/engine/drums/DrumMapEngine.h"
+#include "generator/engine/euclidean/EuclideanGenerator.h"
 
 namespace drums_test
 {

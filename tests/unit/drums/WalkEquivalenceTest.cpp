@@ -4,11 +4,11 @@
 // draws in the same order.
 #include "PerSampleWalk.h"
 
-#include "generator/engine/ChannelClock.h"
-#include "generator/engine/DrumMapEngine.h"
-#include "generator/engine/EuclideanGenerator.h"
 #include "generator/engine/FirstSampleWhere.h"
-#include "generator/engine/TransportState.h"
+#include "generator/engine/drums/DrumMapEngine.h"
+#include "generator/engine/euclidean/EuclideanGenerator.h"
+#include "generator/engine/timing/ChannelClock.h"
+#include "generator/engine/timing/TransportState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "GoldenRun.h"
 
 #include "core/bindings/filesystem/UserConfigFolder.h"
-#include "generator/engine/HarmonicGenerator.h"
+#include "generator/engine/harmonic/HarmonicGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Chord, strum and stepping rules of the harmonic generator, its lock grid and the scheduling of
 // one harmonic trigger.
-#include "generator/engine/HarmonicGenerator.h"
 #include "generator/engine/NoteDestination.h"
+#include "generator/engine/harmonic/HarmonicGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Note orders of every stepped shape for chords of 1 to 6 notes over two octaves.
-#include "generator/engine/HarmonicGenerator.h"
 #include "generator/engine/SplitMix64.h"
+#include "generator/engine/harmonic/HarmonicGenerator.h"
 
 #include <gtest/gtest.h>
 

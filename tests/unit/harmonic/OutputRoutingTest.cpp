@@ -2,8 +2,8 @@
 // hand-over to the audio thread and the device watching.
 #include "HarmonicTestFakes.h"
 
-#include "generator/engine/HarmonicGenerator.h"
 #include "generator/engine/NoteDestination.h"
+#include "generator/engine/harmonic/HarmonicGenerator.h"
 #include "generator/processor/KovoNoteSink.h"
 #include "generator/processor/KovoOutputRouter.h"
 #include "generator/processor/KovoTestSwitches.h"

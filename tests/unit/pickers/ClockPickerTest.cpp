@@ -1,6 +1,6 @@
 // The clock ratio picker: its record table, where each section's cells sit, and its left opening.
 #include "PickerAdapters.h"
-#include "generator/engine/ClockRatioTable.h"
+#include "generator/engine/timing/ClockRatioTable.h"
 #include <set>
 
 using namespace pickers_test;

@@ -1,5 +1,5 @@
 // The shape icons: which shapes have one, the contour and walk tables, and where the ink lands.
-#include "generator/engine/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/tabs/pickers/ShapeIconPainter.h"
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The shape picker: sections and slots, the strum-time knob, labels, pick order and geometry.
 #include "PickerAdapters.h"
 #include "foundation/KovoColourIds.h"
-#include "generator/engine/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/tabs/pickers/ShapeOverlay.h"
 #include <set>
 

@@ -1,5 +1,5 @@
 #include "core/bindings/filesystem/DataRoot.h"
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/KovoOutputRouter.h"
 #include "unit/presets/MappingRig.h"

@@ -1,9 +1,9 @@
-#include "generator/engine/ChannelClock.h"
-#include "generator/engine/ChannelTimingState.h"
-#include "generator/engine/ClockRatioTable.h"
-#include "generator/engine/InternalClock.h"
-#include "generator/engine/NoteLengths.h"
-#include "generator/engine/TransportState.h"
+#include "generator/engine/timing/ChannelClock.h"
+#include "generator/engine/timing/ChannelTimingState.h"
+#include "generator/engine/timing/ClockRatioTable.h"
+#include "generator/engine/timing/InternalClock.h"
+#include "generator/engine/timing/NoteLengths.h"
+#include "generator/engine/timing/TransportState.h"
 
 #include <gtest/gtest.h>
 

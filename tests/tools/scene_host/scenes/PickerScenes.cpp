@@ -3,7 +3,7 @@
 //   --scene pickers [--closeOnClick 1]    commands: use NAME, open ROW, close, cell INDEX, column ROW, state
 //   --scene shape-icons
 #include "foundation/KovoLookAndFeel.h"
-#include "generator/engine/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/tabs/pickers/ClockPickerOverlay.h"
 #include "generator/tabs/pickers/LengthOverlay.h"
 #include "generator/tabs/pickers/LockOverlay.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/engine/HarmonicStepState.h"
+#include "generator/engine/harmonic/HarmonicStepState.h"
 
 #include <juce_core/juce_core.h>
 

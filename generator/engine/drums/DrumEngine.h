@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/modules/midi/NoteScheduler.h"
-#include "generator/engine/BlockActivityReport.h"
-#include "generator/engine/ChannelClock.h"
-#include "generator/engine/ChannelTimingState.h"
-#include "generator/engine/DrumChannel.h"
-#include "generator/engine/DrumHit.h"
-#include "generator/engine/DrumParameterPointers.h"
-#include "generator/engine/EuclideanGenerator.h"
-#include "generator/engine/LinearDrummer.h"
-#include "generator/engine/MasterModifiers.h"
 #include "generator/engine/MinimalStandardRandom.h"
-#include "generator/engine/VelocityBender.h"
+#include "generator/engine/drums/BlockActivityReport.h"
+#include "generator/engine/drums/DrumChannel.h"
+#include "generator/engine/drums/DrumHit.h"
+#include "generator/engine/drums/DrumParameterPointers.h"
+#include "generator/engine/drums/LinearDrummer.h"
+#include "generator/engine/drums/MasterModifiers.h"
+#include "generator/engine/drums/VelocityBender.h"
+#include "generator/engine/euclidean/EuclideanGenerator.h"
+#include "generator/engine/timing/ChannelClock.h"
+#include "generator/engine/timing/ChannelTimingState.h"
 
 #include <atomic>
 #include <cstdint>

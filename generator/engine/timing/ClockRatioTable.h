@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/engine/TransportPosition.h"
+#include "generator/engine/timing/TransportPosition.h"
 
 // The 23 clock ratios of a channel: indices below 11 divide the tempo, 11 ("x1") and above multiply it.
 constexpr int kClockRatioCount = 23;

@@ -1,4 +1,4 @@
-#include "generator/engine/VelocityGenerator.h"
+#include "generator/engine/drums/VelocityGenerator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "generator/engine/ChannelTimingState.h"
+#include "generator/engine/timing/ChannelTimingState.h"
 
-#include "generator/engine/ChannelClock.h"
+#include "generator/engine/timing/ChannelClock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/engine/DrumParameterPointers.h"
+#include "generator/engine/drums/DrumParameterPointers.h"
 
 #include <atomic>
 #include <cstdint>

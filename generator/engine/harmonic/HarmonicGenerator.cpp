@@ -1,7 +1,7 @@
-#include "generator/engine/HarmonicGenerator.h"
+#include "generator/engine/harmonic/HarmonicGenerator.h"
 
 #include "generator/engine/NoteDestination.h"
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 
 #include <cmath>
 

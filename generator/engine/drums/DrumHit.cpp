@@ -1,4 +1,4 @@
-#include "generator/engine/DrumHit.h"
+#include "generator/engine/drums/DrumHit.h"
 
 void sortHarmonicTriggers (HarmonicTriggerEvent* events, int count)
 {

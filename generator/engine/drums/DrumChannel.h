@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generator/engine/DrumMapEngine.h"
-#include "generator/engine/VelocityGenerator.h"
+#include "generator/engine/drums/DrumMapEngine.h"
+#include "generator/engine/drums/VelocityGenerator.h"
 
 #include <atomic>
 #include <cstdint>

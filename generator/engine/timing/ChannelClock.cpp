@@ -1,6 +1,6 @@
-#include "generator/engine/ChannelClock.h"
+#include "generator/engine/timing/ChannelClock.h"
 
-#include "generator/engine/ClockRatioTable.h"
+#include "generator/engine/timing/ClockRatioTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "generator/engine/NoteLengths.h"
+#include "generator/engine/timing/NoteLengths.h"
 
 namespace
 {

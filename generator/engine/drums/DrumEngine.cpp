@@ -1,9 +1,9 @@
-#include "generator/engine/DrumEngine.h"
+#include "generator/engine/drums/DrumEngine.h"
 
 #include "generator/engine/NoteDestination.h"
-#include "generator/engine/NoteGate.h"
-#include "generator/engine/NoteLengths.h"
-#include "generator/engine/TransportState.h"
+#include "generator/engine/drums/NoteGate.h"
+#include "generator/engine/timing/NoteLengths.h"
+#include "generator/engine/timing/TransportState.h"
 
 #include <algorithm>
 #include <cmath>

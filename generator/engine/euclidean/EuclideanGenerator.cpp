@@ -1,4 +1,4 @@
-#include "generator/engine/EuclideanGenerator.h"
+#include "generator/engine/euclidean/EuclideanGenerator.h"
 
 #include "generator/engine/FirstSampleWhere.h"
 

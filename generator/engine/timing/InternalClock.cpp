@@ -1,4 +1,4 @@
-#include "generator/engine/InternalClock.h"
+#include "generator/engine/timing/InternalClock.h"
 
 #include <algorithm>
 

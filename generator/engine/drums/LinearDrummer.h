@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/engine/DrumHit.h"
+#include "generator/engine/drums/DrumHit.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/modules/midi/NoteScheduler.h"
-#include "generator/engine/BlockActivityReport.h"
-#include "generator/engine/HarmonicCall.h"
-#include "generator/engine/HarmonicNoteList.h"
-#include "generator/engine/HarmonicRequest.h"
-#include "generator/engine/HarmonicShape.h"
-#include "generator/engine/HarmonicStepState.h"
+#include "generator/engine/drums/BlockActivityReport.h"
+#include "generator/engine/harmonic/HarmonicCall.h"
+#include "generator/engine/harmonic/HarmonicNoteList.h"
+#include "generator/engine/harmonic/HarmonicRequest.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicStepState.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "generator/engine/HarmonicShape.h"
+#include "generator/engine/harmonic/HarmonicShape.h"
 
 #include "generator/engine/SplitMix64.h"
 

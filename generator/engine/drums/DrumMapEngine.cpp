@@ -1,4 +1,4 @@
-#include "generator/engine/DrumMapEngine.h"
+#include "generator/engine/drums/DrumMapEngine.h"
 
 #include "generator/engine/FirstSampleWhere.h"
 #include "generator/engine/MinimalStandardRandom.h"

@@ -1,4 +1,4 @@
-#include "generator/engine/MasterModifiers.h"
+#include "generator/engine/drums/MasterModifiers.h"
 
 #include <algorithm>
 #include <cmath>

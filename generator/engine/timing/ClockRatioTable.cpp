@@ -1,4 +1,4 @@
-#include "generator/engine/ClockRatioTable.h"
+#include "generator/engine/timing/ClockRatioTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "generator/engine/NoteGate.h"
+#include "generator/engine/drums/NoteGate.h"
 
 #include "generator/engine/MinimalStandardRandom.h"
-#include "generator/engine/VelocityBender.h"
-#include "generator/engine/VelocityGenerator.h"
+#include "generator/engine/drums/VelocityBender.h"
+#include "generator/engine/drums/VelocityGenerator.h"
 
 int preProbabilityGate (const GateInput& input, MinimalStandardRandom& random)
 {

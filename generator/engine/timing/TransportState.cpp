@@ -1,6 +1,6 @@
-#include "generator/engine/TransportState.h"
+#include "generator/engine/timing/TransportState.h"
 
-#include "generator/engine/InternalClock.h"
+#include "generator/engine/timing/InternalClock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "generator/engine/LinearDrummer.h"
+#include "generator/engine/drums/LinearDrummer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "generator/engine/VelocityBender.h"
+#include "generator/engine/drums/VelocityBender.h"
 
 #include <algorithm>
 #include <cmath>

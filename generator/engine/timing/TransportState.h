@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/engine/TransportPosition.h"
+#include "generator/engine/timing/TransportPosition.h"
 
 #include <cstdint>
 
