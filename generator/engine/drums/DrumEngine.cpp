@@ -416,9 +416,9 @@ void DrumEngine::generateChannelBlock (int c, DrumBlock& block) noexcept
         block.report.touch (transport.bpm);
     }
 
-    const float rawShift = p.shift != nullptr ? p.shift->load() : 63.0f;
+    const float rawShift = p.shift != nullptr ? p.shift->load() : kNoShift;
     const float humanize = p.humanize != nullptr ? p.humanize->load() : 0.0f;
-    const bool late = ! (std::abs (rawShift - 63.0f) < 0.05f && humanize < 0.05f);
+    const bool late = ! (std::abs (rawShift - kNoShift) < 0.05f && humanize < 0.05f);
     latePath[c] = late;
 
     const auto status = (std::uint8_t) (0x90 | std::clamp (c, 0, 15));
