@@ -1,4 +1,5 @@
 #include "support/StandaloneWindowProcess.h"
+#include "support/ScreenCapture.h"
 #include "support/Xdotool.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -108,9 +109,23 @@ bool StandaloneWindowProcess::start (const juce::File& home, int timeoutMs)
         if (first.isNotEmpty() && first.containsOnly ("0123456789"))
         {
             windowId = first;
-            // The window maps before its editor has laid itself out.
-            std::this_thread::sleep_for (std::chrono::milliseconds (800));
-            return true;
+            // The window maps before its editor has laid itself out and painted: wait for a picture
+            // of more than one colour.
+            const auto painted = [] (const juce::Image& i)
+            {
+                const auto corner = i.getPixelAt (0, 0);
+                return countNear (i, i.getBounds(), corner, 24) < i.getWidth() * i.getHeight() * 99 / 100;
+            };
+            const auto left = (int) (deadline - juce::Time::getMillisecondCounter());
+            const auto shot = screenshotWhen (painted, {}, juce::jmax (1000, left));
+            if (! editorBounds().isEmpty() && painted (shot))
+                return true;
+            const auto name = "standalone-unpainted-" + juce::String (pid) + ".png";
+            captureScreen ({ 0, 0, 1920, 1080 }, name);
+            error = "the editor never painted in " + editorBounds().toString() + " (window " + windowBounds().toString() + ", shot "
+                    + juce::String (shot.getWidth()) + " x " + juce::String (shot.getHeight()) + ", screen kept as " + name + ")";
+            kill();
+            return false;
         }
         if (! isRunning())
         {
@@ -160,7 +175,6 @@ void StandaloneWindowProcess::click (juce::Point<int> p)
 {
     const auto at = editorBounds().getPosition() + p;
     xdotool ({ "mousemove", juce::String (at.x), juce::String (at.y), "sleep", "0.05", "click", "1" });
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
 }
 
 void StandaloneWindowProcess::drag (juce::Point<int> from, juce::Point<int> to, int steps)
@@ -174,7 +188,6 @@ void StandaloneWindowProcess::drag (juce::Point<int> from, juce::Point<int> to, 
                          juce::String (a.y + (b.y - a.y) * i / steps) });
     args.addArray ({ "sleep", "0.05", "mouseup", "1" });
     xdotool (args);
-    std::this_thread::sleep_for (std::chrono::milliseconds (400));
 }
 
 void StandaloneWindowProcess::key (const juce::String& keyName)
@@ -182,24 +195,30 @@ void StandaloneWindowProcess::key (const juce::String& keyName)
     // The pointer over the editor, so the key goes to its window.
     const auto centre = editorBounds().getCentre();
     xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y), "sleep", "0.05", "key", keyName });
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
 }
 
 juce::Image StandaloneWindowProcess::screenshot (const juce::String& fileName)
 {
-    const auto area = editorBounds();
-    const auto folder = juce::File (TESSARIN_ARTEFACT_DIR);
-    folder.createDirectory();
-    const auto file = fileName.isNotEmpty() ? folder.getChildFile (fileName) : juce::File::createTempFile (".png");
-    file.deleteFile();
-    run ({ "import", "-window", "root", "-crop",
-           juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX()) + "+"
-               + juce::String (area.getY()),
-           "+repage", file.getFullPathName() });
-    auto image = juce::ImageFileFormat::loadFrom (file);
-    if (fileName.isEmpty())
-        file.deleteFile();
-    return image;
+    return captureScreen (editorBounds(), fileName);
+}
+
+juce::Image StandaloneWindowProcess::screenshotWhen (const std::function<bool (const juce::Image&)>& shows, const juce::String& fileName,
+                                                     int timeoutMs)
+{
+    // The window can still move and grow (a new one starts small), so each look finds it again.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        auto image = captureScreen (editorBounds());
+        const bool done = image.isValid() && shows (image);
+        if (done || juce::Time::getMillisecondCounter() >= deadline)
+        {
+            if (fileName.isNotEmpty())
+                keepImage (image, fileName);
+            return image;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (30));
+    }
 }
 
 bool StandaloneWindowProcess::waitForEditorSize (int width, int height, int timeoutMs) const
@@ -211,6 +230,25 @@ bool StandaloneWindowProcess::waitForEditorSize (int width, int height, int time
         if (e.getWidth() == width && e.getHeight() == height)
             return true;
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return false;
+}
+
+bool StandaloneWindowProcess::waitForEditorBounds (const std::function<bool (juce::Rectangle<int>)>& check, int timeoutMs) const
+{
+    // A resize can still be working through its queued pointer moves: the bounds must hold for
+    // three looks in a row.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    juce::Rectangle<int> last;
+    int same = 0;
+    do
+    {
+        const auto e = editorBounds();
+        same = check (e) && e == last ? same + 1 : 0;
+        if (same >= 2)
+            return true;
+        last = e;
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
     } while (juce::Time::getMillisecondCounter() < deadline);
     return false;
 }

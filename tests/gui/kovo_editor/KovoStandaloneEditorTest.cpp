@@ -2,7 +2,9 @@
 // when its corner is dragged, grows for a second panel chosen in the settings, shows the built-in
 // tutorial, and opens and closes the settings, the browser and the About page. Screenshots of both
 // built-in themes at both design sizes are kept as artefacts.
+#include "support/ScreenCapture.h"
 #include "support/StandaloneWindowProcess.h"
+#include "support/TempHome.h"
 
 #include "foundation/KovoColourIds.h"
 #include "foundation/SettingsDropdown.h"
@@ -24,16 +26,6 @@ using P = juce::Point<int>;
 
 namespace
 {
-struct TempHome
-{
-    TempHome() : folder (juce::File::createTempFile ("kovo-home"))
-    {
-        folder.createDirectory();
-    }
-    ~TempHome() { folder.deleteRecursively(); }
-    juce::File folder;
-};
-
 juce::MemoryBlock stateWith (const std::function<void (TessarinKovoProcessor&)>& change)
 {
     auto p = processor_test::makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
@@ -49,35 +41,15 @@ int savedInt (const juce::MemoryBlock& state, const char* key)
     return xml != nullptr ? xml->getIntAttribute (key, -1) : -1;
 }
 
-// Mean difference of the two images over an area, 0..255.
 double difference (const juce::Image& a, const juce::Image& b, R area)
 {
-    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
-    if (area.isEmpty())
-        return 0.0;
-    double sum = 0.0;
-    for (int y = area.getY(); y < area.getBottom(); y += 2)
-        for (int x = area.getX(); x < area.getRight(); x += 2)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue());
-        }
-    return sum / (3.0 * (area.getWidth() / 2) * (area.getHeight() / 2));
+    return meanDifference (a, b, area);
 }
 
-int countNear (const juce::Image& image, R area, juce::Colour c, int tolerance = 30)
+// The editor painted in a theme's background over a part with nothing else on it.
+bool paintedIn (const juce::Image& shot, juce::Colour background, R area)
 {
-    int n = 0;
-    area = area.getIntersection (image.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = image.getPixelAt (x, y);
-            if (std::abs (p.getRed() - c.getRed()) <= tolerance && std::abs (p.getGreen() - c.getGreen()) <= tolerance
-                && std::abs (p.getBlue() - c.getBlue()) <= tolerance)
-                ++n;
-        }
-    return n;
+    return countNear (shot, area, background, 6) * 4 > area.getWidth() * area.getHeight() * 3;
 }
 
 // Where things are inside the standalone editor at 1210 x 448, taken from the same editor built
@@ -130,10 +102,16 @@ TEST (KovoStandaloneEditor, OpensAtItsSavedSizeAndKeepsItsShapeWhenDragged)
 
     // The editor's own corner: dragging it right and a little down keeps 1210 : 448.
     app.drag ({ 1391, 509 }, { 1691, 529 });
+    EXPECT_TRUE (app.waitForEditorBounds ([] (R e) { return e.getWidth() > 1500; })) << app.editorBounds().toString();
     const auto dragged = app.editorBounds();
     EXPECT_GT (dragged.getWidth(), 1500);
     EXPECT_NEAR ((double) dragged.getWidth() / dragged.getHeight(), 1210.0 / 448.0, 0.01) << dragged.toString();
-    app.screenshot ("kovo-standalone-dragged.png");
+    // Painted at the new size: the Dark background right of the header's buttons, in the same place
+    // relative to the editor's width.
+    const auto background = juce::Colour (ColorScheme::darkValues[ColorScheme::Background]);
+    const R beside (dragged.getWidth() - 14 * dragged.getWidth() / 1210, 60 * dragged.getHeight() / 448, 10, 30);
+    const auto shot = app.screenshotWhen ([&] (const juce::Image& i) { return paintedIn (i, background, beside); }, "kovo-standalone-dragged.png");
+    EXPECT_TRUE (paintedIn (shot, background, beside)) << beside.toString();
 
     ASSERT_TRUE (app.close());
     const auto saved = StandaloneWindowProcess::readSavedState (home.folder);
@@ -162,44 +140,63 @@ TEST (KovoStandaloneEditor, SettingsBrowserAboutSecondPanelAndTutorial)
     // Space runs the internal clock: the transport button lights its stop square, and stops it again.
     const R transport { 1150, 7, 43, 43 };
     const auto accent = juce::Colour (ColorScheme::darkValues[ColorScheme::Accent]);
-    EXPECT_EQ (countNear (start, transport, accent), 0);
+    const auto lit = [&] (const juce::Image& i) { return countNear (i, transport, accent); };
+    EXPECT_EQ (lit (start), 0);
     app.key ("space");
-    EXPECT_GT (countNear (app.screenshot(), transport, accent), 50);
+    EXPECT_GT (lit (app.screenshotWhen ([&] (const juce::Image& i) { return lit (i) > 50; })), 50);
     app.key ("space");
-    EXPECT_EQ (countNear (app.screenshot(), transport, accent), 0);
+    EXPECT_EQ (lit (app.screenshotWhen ([&] (const juce::Image& i) { return lit (i) == 0; })), 0);
+
+    // Each step waits for the picture it must give: a page over the tabs, or the tabs back.
+    const auto differsFrom = [&] (const juce::Image& from, R area, double atLeast)
+    { return [&from, area, atLeast] (const juce::Image& i) { return difference (from, i, area) > atLeast; }; };
+    const auto sameAs = [&] (const juce::Image& as)
+    { return [&as, tabsBody] (const juce::Image& i) { return difference (as, i, tabsBody) < 1.0; }; };
 
     // Browser: the preset name opens it over the tabs and closes it again.
     app.click (t.presetName);
-    const auto browsing = app.screenshot ("kovo-standalone-browser.png");
+    const auto browsing = app.screenshotWhen (differsFrom (start, tabsBody, 5.0), "kovo-standalone-browser.png");
     EXPECT_GT (difference (start, browsing, tabsBody), 5.0);
     app.click (t.presetName);
-    EXPECT_LT (difference (start, app.screenshot(), tabsBody), 1.0);
+    EXPECT_LT (difference (start, app.screenshotWhen (sameAs (start)), tabsBody), 1.0);
 
     // Settings from the gear, then About from its first row; Escape leaves About.
     app.click (t.gear);
-    const auto settings = app.screenshot ("kovo-standalone-settings.png");
+    const auto settings = app.screenshotWhen (differsFrom (start, tabsBody, 5.0), "kovo-standalone-settings.png");
     EXPECT_GT (difference (start, settings, tabsBody), 5.0);
     app.click (t.aboutRow);
-    const auto about = app.screenshot ("kovo-standalone-about.png");
+    const auto about = app.screenshotWhen (differsFrom (settings, R (0, 0, 1210, 448), 3.0), "kovo-standalone-about.png");
     EXPECT_GT (difference (settings, about, R (0, 0, 1210, 448)), 3.0);
     app.key ("Escape");
-    EXPECT_LT (difference (settings, app.screenshot(), tabsBody), 1.0);
+    EXPECT_LT (difference (settings, app.screenshotWhen (sameAs (settings)), tabsBody), 1.0);
     app.click (t.gear);
-    EXPECT_LT (difference (start, app.screenshot(), tabsBody), 1.0);
+    EXPECT_LT (difference (start, app.screenshotWhen (sameAs (start)), tabsBody), 1.0);
 
     // DUAL PANEL in the settings: VELOCITY below, and the window grows to 1210 x 840.
     app.click (t.gear);
+    app.screenshotWhen (differsFrom (start, tabsBody, 5.0));
     app.click (t.dualPanelBox);
+    const auto settingsAgain = app.screenshot();
     app.click (t.velocityRow);
     EXPECT_TRUE (app.waitForEditorSize (1210, 840)) << app.editorBounds().toString();
     app.click (t.gear);
-    app.screenshot ("kovo-standalone-dual.png");
+    // The second panel below the first, and the settings gone from over the tabs.
+    const R secondPanel { 340, 448 + 40, 760, 300 };
+    const auto dual = app.screenshotWhen ([&] (const juce::Image& i)
+                                          { return i.getHeight() == 840 && difference (settingsAgain, i, tabsBody) > 5.0
+                                                   && countNear (i, secondPanel, juce::Colour (ColorScheme::darkValues[ColorScheme::Background]), 6) > 1000; },
+                                          "kovo-standalone-dual.png");
+    EXPECT_EQ (dual.getHeight(), 840);
+    EXPECT_GT (difference (settingsAgain, dual, tabsBody), 5.0) << "the settings closed";
 
     // The built-in tutorial starts at its first step, over the first panel.
     app.click (t.gear);
+    app.screenshotWhen (differsFrom (dual, tabsBody, 5.0));
     app.click (t.tutorialRow);
-    const auto card = app.screenshot ("kovo-standalone-tutorial.png");
-    EXPECT_GT (countNear (card, t.tutorialCard.withHeight (6), accent), t.tutorialCard.getWidth()) << t.tutorialCard.toString();
+    const auto cardEdge = [&] (const juce::Image& i) { return countNear (i, t.tutorialCard.withHeight (6), accent); };
+    const auto card = app.screenshotWhen ([&] (const juce::Image& i) { return cardEdge (i) > t.tutorialCard.getWidth(); },
+                                          "kovo-standalone-tutorial.png");
+    EXPECT_GT (cardEdge (card), t.tutorialCard.getWidth()) << t.tutorialCard.toString();
     app.close();
 }
 
@@ -222,11 +219,15 @@ TEST (KovoStandaloneEditor, ScreenshotsOfBothThemesAtBothSizes)
         ASSERT_TRUE (app.start (home.folder)) << app.lastError();
         ASSERT_TRUE (app.waitForEditorSize (1210, c.height)) << c.theme << " " << app.editorBounds().toString();
         const auto name = juce::String ("kovo-standalone-1210x") + juce::String (c.height) + "-" + juce::String (c.theme).toLowerCase() + ".png";
-        const auto image = app.screenshot (name);
         const bool light = juce::String (c.theme) == "Light";
-        const auto background = juce::Colour ((light ? ColorScheme::lightValues : ColorScheme::darkValues)[ColorScheme::Background]);
+        const auto scheme = light ? ColorScheme::builtInLight() : ColorScheme::builtInDark();
         // The editor is painted in the theme's background (right of the buttons, above the tabs).
-        EXPECT_GT (countNear (image, R (1196, 60, 12, 40), background, 6), 300) << name;
+        const auto shows = [&] (const juce::Image& i)
+        {
+            return countNear (i, R (1196, 60, 12, 40), scheme.colour (ColorScheme::Background), 6) > 300;
+        };
+        const auto image = app.screenshotWhen (shows, name);
+        EXPECT_GT (countNear (image, R (1196, 60, 12, 40), scheme.colour (ColorScheme::Background), 6), 300) << name;
         app.close();
     }
 }

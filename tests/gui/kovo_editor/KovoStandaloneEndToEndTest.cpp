@@ -1,11 +1,14 @@
 // The standalone program played the way a musician uses it, with real input (xdotool) in its window:
 // every tab, every kind of value picker opened from its cell with a value picked in it, then a
-// factory preset loaded from the browser. What each step changed is read from the state the
-// program saves when its window is closed, loaded into a processor here. Screenshots of every
-// step are kept as artefacts ("e2e-...").
+// factory preset loaded from the browser. Each press waits until the window shows what it changed
+// (a tab, an open picker, a picked cell, a closed picker) before the next; what each step changed is
+// read from the state the program saves when its window is closed, loaded into a processor here.
 #include "gui/kovo_editor/KovoEditorProbe.h"
+#include "support/ScreenCapture.h"
 #include "support/StandaloneWindowProcess.h"
+#include "support/TempHome.h"
 
+#include "foundation/ColorScheme.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/engine/timing/ClockRatioTable.h"
 #include "generator/presets/BrowserColumn.h"
@@ -31,13 +34,6 @@ using P = juce::Point<int>;
 
 namespace
 {
-struct TempHome
-{
-    TempHome() : folder (juce::File::createTempFile ("kovo-e2e-home")) { folder.createDirectory(); }
-    ~TempHome() { folder.deleteRecursively(); }
-    juce::File folder;
-};
-
 // A processor of the standalone program holding a saved state.
 std::unique_ptr<TessarinKovoProcessor> restored (const juce::MemoryBlock& state)
 {
@@ -74,6 +70,20 @@ PickerStep measure (KovoEditorProbe& probe, const juce::String& name, juce::Comp
     open->exitModalState (-1);
     KovoEditorProbe::pump (40);
     return step;
+}
+
+// Presses a point and waits until the picture of the area changes, which shows the program took
+// the press; the picture is kept under the name when given.
+::testing::AssertionResult clickAndSee (StandaloneWindowProcess& app, P point, juce::Rectangle<int> area, const juce::String& what,
+                                        const juce::String& keepAs = {})
+{
+    const auto before = app.screenshot();
+    app.click (point);
+    const auto changed = [&] (const juce::Image& i) { return countChanged (before, i, area) > 30; };
+    const auto after = app.screenshotWhen (changed, keepAs);
+    if (changed (after))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << ": nothing changed in " << area.toString().toStdString();
 }
 
 template <typename Cells, typename Accept>
@@ -175,26 +185,28 @@ TEST (KovoStandaloneEndToEnd, EveryTabAndEveryPickerByRealInputThenAFactoryPrese
         StandaloneWindowProcess app;
         ASSERT_TRUE (app.start (home.folder)) << app.lastError();
         ASSERT_TRUE (app.waitForEditorSize (e.getWidth(), e.getHeight()));
-        app.screenshot ("e2e-01-start.png");
-        for (int i = 0; i < 5; ++i)
+        // Right of the animated XY pad: the tabs and the pickers over them.
+        const juce::Rectangle<int> tabsArea (320, 60, e.getWidth() - 320, e.getHeight() - 60);
+        // A fresh program in the Dark theme: its background right of the header's buttons.
+        const auto background = ColorScheme::builtInDark().colour (ColorScheme::Background);
+        const auto painted = [&] (const juce::Image& i) { return countNear (i, { e.getWidth() - 14, 60, 12, 40 }, background, 6) > 300; };
+        EXPECT_TRUE (painted (app.screenshotWhen (painted, "e2e-01-start.png")));
+        for (int i = 1; i < 5; ++i)
         {
-            app.click (tabButtons[(size_t) i]);
-            app.screenshot ("e2e-tab-" + tabNames[i].toLowerCase() + ".png");
+            EXPECT_TRUE (clickAndSee (app, tabButtons[(size_t) i], tabsArea, "tab " + tabNames[i], "e2e-tab-" + tabNames[i].toLowerCase() + ".png"));
         }
         int currentTab = 4;
         for (auto& [tab, step] : steps)
         {
             if (tab != currentTab)
             {
-                app.click (tabButtons[(size_t) tab]);
+                EXPECT_TRUE (clickAndSee (app, tabButtons[(size_t) tab], tabsArea, "tab " + tabNames[tab]));
                 currentTab = tab;
             }
-            app.click (step.cell);
-            app.screenshot ("e2e-picker-" + step.name + ".png");
+            EXPECT_TRUE (clickAndSee (app, step.cell, tabsArea, step.name + " opens", "e2e-picker-" + step.name + ".png"));
             for (auto& v : step.values)
-                app.click (v);
-            app.screenshot ("e2e-picked-" + step.name + ".png");
-            app.click (step.cell);
+                EXPECT_TRUE (clickAndSee (app, v, tabsArea, step.name + " picks", "e2e-picked-" + step.name + ".png"));
+            EXPECT_TRUE (clickAndSee (app, step.cell, tabsArea, step.name + " closes"));
         }
         ASSERT_TRUE (app.close());
         firstState = StandaloneWindowProcess::readSavedState (home.folder);
@@ -253,13 +265,11 @@ TEST (KovoStandaloneEndToEnd, EveryTabAndEveryPickerByRealInputThenAFactoryPrese
         StandaloneWindowProcess app;
         ASSERT_TRUE (app.start (home.folder)) << app.lastError();
         ASSERT_TRUE (app.waitForEditorSize (e.getWidth(), e.getHeight()));
-        app.click (presetName);
-        app.screenshot ("e2e-browser.png");
-        app.click (folderRow);
-        app.click (presetRow);
-        app.screenshot ("e2e-browser-preset.png");
-        app.click (openButton);
-        app.screenshot ("e2e-preset-loaded.png");
+        const juce::Rectangle<int> whole (0, 0, e.getWidth(), e.getHeight());
+        EXPECT_TRUE (clickAndSee (app, presetName, whole, "the browser opens", "e2e-browser.png"));
+        EXPECT_TRUE (clickAndSee (app, folderRow, whole, "the folder opens"));
+        EXPECT_TRUE (clickAndSee (app, presetRow, whole, "the preset is selected", "e2e-browser-preset.png"));
+        EXPECT_TRUE (clickAndSee (app, openButton, whole, "the preset loads", "e2e-preset-loaded.png"));
         ASSERT_TRUE (app.close());
         secondState = StandaloneWindowProcess::readSavedState (home.folder);
     }

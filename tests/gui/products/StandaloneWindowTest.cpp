@@ -1,30 +1,26 @@
-// The standalone generator opens its window on a real (virtual) display and keeps running.
-#include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+// The standalone generator opens its window on a real (virtual) display, paints it and keeps running.
+#include "foundation/ColorScheme.h"
+#include "support/ScreenCapture.h"
+#include "support/StandaloneWindowProcess.h"
+#include "support/TempHome.h"
 
-#include <thread>
+#include <gtest/gtest.h>
 
 TEST (ProductsStandalone, OpensAWindowAndKeepsRunning)
 {
     ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "window tests need DISPLAY (scripts/test.sh starts Xvfb)";
 
-    juce::ChildProcess app;
-    ASSERT_TRUE (app.start (juce::StringArray { TESSARIN_KOVO_STANDALONE }, 0));
+    TempHome home;
+    StandaloneWindowProcess app;
+    ASSERT_TRUE (app.start (home.folder)) << app.lastError();
+    EXPECT_TRUE (app.waitForEditorSize (1210, 448)) << app.editorBounds().toString();
 
-    // Give it time to build its processor and window.
-    std::this_thread::sleep_for (std::chrono::seconds (5));
+    // A fresh program shows the Dark theme: its background right of the header's buttons.
+    const auto background = ColorScheme::builtInDark().colour (ColorScheme::Background);
+    const juce::Rectangle<int> beside (1196, 60, 12, 40);
+    const auto shot = app.screenshotWhen ([&] (const juce::Image& i) { return countNear (i, beside, background, 6) > 300; },
+                                          "standalone-window.png");
+    EXPECT_GT (countNear (shot, beside, background, 6), 300);
     EXPECT_TRUE (app.isRunning());
-
-    juce::ChildProcess windows;
-    ASSERT_TRUE (windows.start (juce::StringArray { "xwininfo", "-root", "-tree" }));
-    const auto tree = windows.readAllProcessOutput();
-    EXPECT_TRUE (tree.contains ("Tessarin Kovo")) << tree;
-
-    const auto shots = juce::File (TESSARIN_ARTEFACT_DIR);
-    shots.createDirectory();
-    juce::ChildProcess shot;
-    if (shot.start (juce::StringArray { "import", "-window", "root", shots.getChildFile ("standalone-window.png").getFullPathName() }))
-        shot.waitForProcessToFinish (20000);
-
-    app.kill();
+    EXPECT_TRUE (app.close());
 }
