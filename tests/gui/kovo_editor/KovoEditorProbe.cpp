@@ -48,8 +48,19 @@ std::optional<juce::Point<int>> KovoEditorProbe::visibleCentre (juce::Component&
 juce::Point<int> KovoEditorProbe::shown (juce::Component& c) const
 {
     auto p = visibleCentre (c);
-    jassert (p.has_value());
+    if (! p.has_value())
+        missing.add ((c.getTitle().isNotEmpty() ? c.getTitle() : c.getName()) + ": less than half of it shows");
     return p.value_or (centre (c));
+}
+
+juce::Point<int> KovoEditorProbe::shown (juce::Component* c, const juce::String& name) const
+{
+    if (c == nullptr)
+    {
+        missing.add (name + ": not found");
+        return {};
+    }
+    return shown (*c);
 }
 
 void KovoEditorProbe::press (juce::Component& c)

@@ -23,17 +23,23 @@ public:
     std::optional<juce::Point<int>> visibleCentre (juce::Component& c) const;
     // The same for an area of a control, in the control's coordinates.
     std::optional<juce::Point<int>> visibleCentre (juce::Component& c, juce::Rectangle<int> area) const;
+    // The middle of a control that shows; a control that does not is added to `missing`.
     juce::Point<int> shown (juce::Component& c) const;
+    juce::Point<int> shown (juce::Component* c, const juce::String& name) const;
 
-    // The first of the cells that `accept`s and shows well enough to be pressed.
+    // What the measuring could not find, one line each.
+    mutable juce::StringArray missing;
+
+    // The first of the cells that `accept`s and shows well enough to be pressed; when none does,
+    // the miss is added to `missing` under the name and the point is the editor's origin.
     template <typename Cells, typename Accept>
-    juce::Point<int> firstShown (const Cells& cells, Accept accept) const
+    juce::Point<int> firstShown (const Cells& cells, Accept accept, const juce::String& name = "a picker cell") const
     {
         for (auto& cell : cells)
             if (accept (*cell))
                 if (auto p = visibleCentre (*cell))
                     return *p;
-        jassertfalse;
+        missing.add (name + ": no such cell shows");
         return {};
     }
 

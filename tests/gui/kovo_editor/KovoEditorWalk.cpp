@@ -36,10 +36,16 @@
 
 namespace
 {
+using Change = WalkChange;
+
 juce::String id (int channel, const char* suffix)
 {
     return juce::String (ChannelSet::channelId (channel)) + suffix;
 }
+
+// The kit notes the processor starts with (BD C1, SN D1, HH F#1, BD' G#1, SN' D#1, HH' C2): the same
+// names in octave 4 are these note numbers.
+constexpr int noteInOctave4[6] = { 72, 74, 78, 80, 75, 72 };
 
 // Builds the steps on a live editor, so each position is read where the control really is.
 class Planner : public KovoEditorProbe
@@ -49,28 +55,56 @@ public:
 
     static WalkGesture click (juce::Point<int> p) { return { WalkGesture::Kind::click, p, p }; }
 
-    // A knob turned 60 px towards the end it is furthest from.
-    WalkGesture turn (juce::Slider& knob, const juce::String& parameterId) const
+    float value (const juce::String& parameterId) const
     {
         auto* param = processor->getParameterTree().getParameter (parameterId);
-        const bool up = param == nullptr || param->getValue() < 0.5f;
+        if (param == nullptr)
+            missing.add (parameterId + ": no such parameter");
+        return param != nullptr ? param->getValue() : 0.0f;
+    }
+
+    // A knob turned 60 px towards the end it is furthest from, and which way that moves it.
+    std::pair<WalkGesture, Change> turn (juce::Slider& knob, const juce::String& parameterId) const
+    {
+        const bool up = value (parameterId) < 0.5f;
         const auto c = centre (knob);
-        return { WalkGesture::Kind::drag, c, c + juce::Point<int> (0, up ? -60 : 60) };
+        return { { WalkGesture::Kind::drag, c, c + juce::Point<int> (0, up ? -60 : 60) }, up ? Change::up (parameterId) : Change::down (parameterId) };
+    }
+
+    WalkStep knobStep (const juce::String& name, juce::Slider& knob, const juce::String& parameterId) const
+    {
+        auto [gesture, change] = turn (knob, parameterId);
+        return { name, { gesture }, { change } };
+    }
+
+    // A switch from its starting state to the other.
+    Change flipped (const juce::String& parameterId) const
+    {
+        return Change::to (parameterId, value (parameterId) < 0.5f ? 1.0f : 0.0f);
+    }
+
+    // A press at a fraction of a slider's width moves it towards that point.
+    Change towards (const juce::String& parameterId, float fraction) const
+    {
+        return value (parameterId) < fraction ? Change::up (parameterId) : Change::down (parameterId);
     }
 
     // Opens the picker of a cell here, lets `inside` add the presses in it, and closes it again;
     // the step presses the cell, then what `inside` adds, then the cell once more to close it.
     WalkStep throughPicker (const juce::String& name, juce::Component& cell, const std::function<juce::Component*()>& picker,
-                            const std::function<void (WalkStep&)>& inside, const juce::StringArray& changes)
+                            const std::function<void (WalkStep&)>& inside, const std::vector<Change>& changes)
     {
         WalkStep step { name, { click (centre (cell)) }, changes };
         press (cell);
         auto* open = picker();
-        jassert (open != nullptr && open->isVisible());
+        if (open == nullptr || ! open->isVisible())
+        {
+            missing.add (name + ": the picker did not open");
+            return step;
+        }
         inside (step);
         step.gestures.push_back (click (centre (cell)));
-        if (open != nullptr)
-            open->exitModalState (-1);
+        open->exitModalState (-1);
         pump (2);
         return step;
     }
@@ -84,14 +118,16 @@ public:
     {
         WalkGroup g { "map and masters", {} };
         auto& e = *editor;
+        // Right and up on the map: both coordinates grow.
         g.steps.push_back ({ "XY map",
                              { { WalkGesture::Kind::drag, at (*e.xyPad, 0.3f, 0.6f), at (*e.xyPad, 0.4f, 0.5f) } },
-                             { "topographic_x", "topographic_y" } });
+                             { Change::up ("topographic_x"), Change::up ("topographic_y") } });
 
         const auto& table = MasterSliderTable::get();
         const auto& main = table[(size_t) e.masterSliderIndex];
-        g.steps.push_back ({ "master slider " + juce::String (main.label), { click (at (*e.masterSlider, 0.2f, 0.5f)) }, { main.parameterId } });
-        g.steps.push_back ({ "master mode " + juce::String (main.label), { click (centre (*e.masterModeButton)) }, { main.modeParameterId } });
+        g.steps.push_back ({ "master slider " + juce::String (main.label), { click (at (*e.masterSlider, 0.2f, 0.5f)) },
+                             { towards (main.parameterId, 0.2f) } });
+        g.steps.push_back ({ "master mode " + juce::String (main.label), { click (centre (*e.masterModeButton)) }, { flipped (main.modeParameterId) } });
 
         g.steps.push_back ({ "master sliders panel", { click (centre (*e.masterSlidersToggle)) }, {} });
         e.masterSlidersToggle->state = true;
@@ -102,16 +138,16 @@ public:
         {
             const auto& spec = table[(size_t) panel.rowOrder[(size_t) row]];
             g.steps.push_back ({ "master slider " + juce::String (spec.label), { click (at (*panel.sliders[(size_t) row], 0.2f, 0.5f)) },
-                                 { spec.parameterId } });
+                                 { towards (spec.parameterId, 0.2f) } });
             g.steps.push_back ({ "master mode " + juce::String (spec.label), { click (centre (*panel.modeButtons[(size_t) row])) },
-                                 { spec.modeParameterId } });
+                                 { flipped (spec.modeParameterId) } });
         }
         g.steps.push_back ({ "XY map again", { click (centre (*e.masterSlidersToggle)) }, {} });
         e.masterSlidersToggle->state = false;
         e.masterSlidersToggle->onToggle (false);
         pump();
 
-        g.steps.push_back ({ "HOLD", { click (centre (*e.holdButton)) }, { "harmonic_hold" } });
+        g.steps.push_back ({ "HOLD", { click (centre (*e.holdButton)) }, { Change::to ("harmonic_hold", 1.0f) } });
         return g;
     }
 
@@ -131,27 +167,28 @@ public:
                 { t.humanizeKnobs[(size_t) c].get(), id (c, "_humanize") },
             };
             for (auto& [knob, pid] : knobs)
-                g.steps.push_back ({ ch + " " + pid, { turn (*knob, pid) }, { pid } });
+                g.steps.push_back (knobStep (ch + " " + pid, *knob, pid));
 
+            // STEPS 24, then RESET's fourth choice (OFF, 1, 2, 4: index 3).
             g.steps.push_back (throughPicker (ch + " steps and reset", *t.stepsCells[(size_t) c], [&t] { return (juce::Component*) t.stepsPicker.get(); },
                                               [&] (WalkStep& s) {
-                                                  s.gestures.push_back (click (shown (*valueCell (*t.stepsPicker, 24))));
+                                                  s.gestures.push_back (click (shown (valueCell (*t.stepsPicker, 24), ch + " STEPS 24")));
                                                   s.gestures.push_back (click (shown (*t.stepsPicker->choiceCells[3])));
                                               },
-                                              { id (c, "_euclidean_steps"), id (c, "_euclidean_reset") }));
+                                              { Change::to (id (c, "_euclidean_steps"), 24), Change::to (id (c, "_euclidean_reset"), 3) }));
             g.steps.push_back (throughPicker (ch + " pulses", *t.pulsesCells[(size_t) c], [&t] { return (juce::Component*) t.pulsesPicker.get(); },
-                                              [&] (WalkStep& s) { s.gestures.push_back (click (shown (*valueCell (*t.pulsesPicker, 5)))); },
-                                              { id (c, "_euclidean_pulses") }));
+                                              [&] (WalkStep& s) { s.gestures.push_back (click (shown (valueCell (*t.pulsesPicker, 5), ch + " PULSES 5"))); },
+                                              { Change::to (id (c, "_euclidean_pulses"), 5) }));
             g.steps.push_back (throughPicker (ch + " start", *t.startCells[(size_t) c], [&t] { return (juce::Component*) t.startPicker.get(); },
-                                              [&] (WalkStep& s) { s.gestures.push_back (click (shown (*valueCell (*t.startPicker, 3)))); },
-                                              { id (c, "_euclidean_start") }));
+                                              [&] (WalkStep& s) { s.gestures.push_back (click (shown (valueCell (*t.startPicker, 3), ch + " START ON 3"))); },
+                                              { Change::to (id (c, "_euclidean_start"), 3) }));
+            // "/1.5", the first division: clock ratio index 10.
             g.steps.push_back (throughPicker (ch + " clock", *t.clockCells[(size_t) c], [&t] { return (juce::Component*) t.clockPicker.get(); },
                                               [&] (WalkStep& s) {
-                                                  s.gestures.push_back (click (firstShown (t.clockPicker->cells, [] (auto& cell) {
-                                                      return cell.value != kNeutralClockRatioIndex && cell.value >= 0;
-                                                  })));
+                                                  s.gestures.push_back (click (firstShown (t.clockPicker->cells, [] (auto& cell) { return cell.value == 10; },
+                                                                                           ch + " clock /1.5")));
                                               },
-                                              { id (c, "_clock_ratio") }));
+                                              { Change::to (id (c, "_clock_ratio"), 10) }));
         }
         return g;
     }
@@ -164,14 +201,14 @@ public:
         {
             const auto ch = juce::String (ChannelSet::channelLabel (c));
             const auto r = (size_t) c;
-            g.steps.push_back ({ ch + " pre probability", { turn (*t.probPreKnobs[r], id (c, "_probability_pre")) }, { id (c, "_probability_pre") } });
-            g.steps.push_back ({ ch + " post probability", { turn (*t.probPostKnobs[r], id (c, "_probability_post")) }, { id (c, "_probability_post") } });
-            g.steps.push_back ({ ch + " bypass", { click (centre (*t.bypassSwitches[r])) }, { id (c, "_linear_bypass") } });
-            g.steps.push_back ({ ch + " pre mute", { click (centre (*t.mutePreSwitches[r])) }, { id (c, "_mute_pre") } });
-            g.steps.push_back ({ ch + " post mute", { click (centre (*t.mutePostSwitches[r])) }, { id (c, "_mute_post") } });
-            g.steps.push_back ({ ch + " solo", { click (centre (*t.soloSwitches[r])) }, { id (c, "_solo_post") } });
+            g.steps.push_back (knobStep (ch + " pre probability", *t.probPreKnobs[r], id (c, "_probability_pre")));
+            g.steps.push_back (knobStep (ch + " post probability", *t.probPostKnobs[r], id (c, "_probability_post")));
+            g.steps.push_back ({ ch + " bypass", { click (centre (*t.bypassSwitches[r])) }, { Change::to (id (c, "_linear_bypass"), 1) } });
+            g.steps.push_back ({ ch + " pre mute", { click (centre (*t.mutePreSwitches[r])) }, { Change::to (id (c, "_mute_pre"), 1) } });
+            g.steps.push_back ({ ch + " post mute", { click (centre (*t.mutePostSwitches[r])) }, { Change::to (id (c, "_mute_post"), 1) } });
+            g.steps.push_back ({ ch + " solo", { click (centre (*t.soloSwitches[r])) }, { Change::to (id (c, "_solo_post"), 1) } });
             g.steps.push_back ({ ch + " priority", { click (centre (*t.priorityLeds[r][5])) },
-                                 { "linear_priority_" + juce::String (ChannelSet::channelId (c)) } });
+                                 { Change::to ("linear_priority_" + juce::String (ChannelSet::channelId (c)), 5) } });
         }
         return g;
     }
@@ -184,15 +221,16 @@ public:
         {
             const auto ch = juce::String (ChannelSet::channelLabel (c));
             const auto r = (size_t) c;
-            g.steps.push_back ({ ch + " level", { turn (*t.levelKnobs[r], id (c, "_vel_value")) }, { id (c, "_vel_value") } });
-            g.steps.push_back ({ ch + " random", { turn (*t.randomKnobs[r], id (c, "_vel_randomize")) }, { id (c, "_vel_randomize") } });
+            g.steps.push_back (knobStep (ch + " level", *t.levelKnobs[r], id (c, "_vel_value")));
+            g.steps.push_back (knobStep (ch + " random", *t.randomKnobs[r], id (c, "_vel_randomize")));
+            // The bender takes every channel at first; a press leaves this one out.
             const auto bender = "accent_bender_instrument_" + juce::String (ChannelSet::channelId (c));
-            g.steps.push_back ({ ch + " bender", { click (centre (*t.bypassButtons[r])) }, { bender } });
+            g.steps.push_back ({ ch + " bender", { click (centre (*t.bypassButtons[r])) }, { Change::to (bender, 0) } });
         }
         for (size_t k = 0; k < t.benderKnobs.size(); ++k)
         {
             const juce::String pid (VelocityBenderDisplay::amountParameterIds[k]);
-            g.steps.push_back ({ pid, { turn (*t.benderKnobs[k], pid) }, { pid } });
+            g.steps.push_back (knobStep (pid, *t.benderKnobs[k], pid));
         }
         return g;
     }
@@ -209,20 +247,21 @@ public:
             const auto r = (size_t) c;
             g.steps.push_back (throughPicker (ch + " note and note off", *t.noteCells[0][r], [&e] { return (juce::Component*) e.notePicker.get(); },
                                               [&] (WalkStep& s) {
-                                                  s.gestures.push_back (click (shown (*e.notePicker->findOctaveCell (4))));
+                                                  s.gestures.push_back (click (shown (e.notePicker->findOctaveCell (4), ch + " octave 4")));
                                                   s.gestures.push_back (click (shown (e.notePicker->noteOffCell)));
                                               },
-                                              { TessarinKovoProcessor::makeKitParameterId (1, c, 0),
-                                                TessarinKovoProcessor::makeKitParameterId (1, c, 1) }));
+                                              { Change::to (TessarinKovoProcessor::makeKitParameterId (1, c, 0), (float) noteInOctave4[c]),
+                                                flipped (TessarinKovoProcessor::makeKitParameterId (1, c, 1)) }));
+            // 8N, straight: length code 4.
             g.steps.push_back (throughPicker (ch + " length", *t.lengthCells[0][r], [&e] { return (juce::Component*) e.lengthPicker.get(); },
                                               [&] (WalkStep& s) {
                                                   s.gestures.push_back (click (firstShown (e.lengthPicker->cells, [] (auto& cell) {
                                                       return cell.kind == Kind::Length && cell.value == 4;
-                                                  })));
+                                                  }, ch + " length 8N")));
                                               },
-                                              { TessarinKovoProcessor::makeKitParameterId (1, c, 2) }));
+                                              { Change::to (TessarinKovoProcessor::makeKitParameterId (1, c, 2), 4) }));
         }
-        g.steps.push_back ({ "KIT 2", { click (centre (*t.activeKitButtons[1])) }, { "active_kit" } });
+        g.steps.push_back ({ "KIT 2", { click (centre (*t.activeKitButtons[1])) }, { Change::to ("active_kit", 1) } });
         return g;
     }
 
@@ -237,55 +276,55 @@ public:
         {
             const auto ch = juce::String (ChannelSet::channelLabel (c));
             const auto r = (size_t) c;
+            // STRUM (shape 1) shows the strum time knob; then the classic arpeggio shape 2, whose lock
+            // takes lengths.
             g.steps.push_back (throughPicker (ch + " shape and strum time", *t.shapeCells[r], [&e] { return (juce::Component*) e.shapePicker.get(); },
                                               [&] (WalkStep& s) {
                                                   auto& picker = *e.shapePicker;
-                                                  s.gestures.push_back (click (shown (*picker.findCell (1))));
+                                                  s.gestures.push_back (click (shown (picker.findCell (1), ch + " STRUM")));
                                                   const auto knob = shown (picker.strumTimeKnob);
                                                   s.gestures.push_back ({ WalkGesture::Kind::drag, knob, knob + juce::Point<int> (0, -60) });
-                                                  // Then an arpeggio, whose lock takes lengths.
-                                                  s.gestures.push_back (click (firstShown (picker.cells, [] (auto& cell) {
-                                                      return cell.value > TessarinKovo::ShapeOverlay::emptySlot && cell.value != 0
-                                                             && cell.value != 1 && cell.value != 15 && cell.value < 50;
-                                                  })));
+                                                  s.gestures.push_back (click (shown (picker.findCell (2), ch + " shape 2")));
                                               },
-                                              { id (c, "_harmonic_shape"), id (c, "_harmonic_strum_time") }));
+                                              { Change::to (id (c, "_harmonic_shape"), 2), Change::up (id (c, "_harmonic_strum_time")) }));
+            // An arpeggio's lock: 8N, base 3 straight, code 1 + 3.
             g.steps.push_back (throughPicker (ch + " lock", *t.lockCells[r], [&e] { return (juce::Component*) e.lockPicker.get(); },
                                               [&] (WalkStep& s) {
-                                                  // An arpeggio's lock: 8N (a chord or strum knows only the pulse).
                                                   s.gestures.push_back (click (firstShown (e.lockPicker->cells, [] (auto& cell) {
                                                       return cell.kind == TessarinKovo::LockOverlay::CellKind::Length && cell.value == 3;
-                                                  })));
+                                                  }, ch + " lock 8N")));
                                               },
-                                              { id (c, "_harmonic_lock") }));
+                                              { Change::to (id (c, "_harmonic_lock"), 4) }));
+            // Transpose +2 (choices -4..+4: index 6) over a range of 3 octaves (choices 1..8: index 2).
             g.steps.push_back (throughPicker (ch + " octaves and transpose", *t.octaveCells[r], [&e] { return (juce::Component*) e.octavePicker.get(); },
                                               [&] (WalkStep& s) {
                                                   auto& picker = *e.octavePicker;
-                                                  s.gestures.push_back (click (shown (*picker.findCell (OctaveKind::Transpose, 2))));
-                                                  s.gestures.push_back (click (shown (*picker.findCell (OctaveKind::RepeatRange, 3))));
+                                                  s.gestures.push_back (click (shown (picker.findCell (OctaveKind::Transpose, 2), ch + " transpose +2")));
+                                                  s.gestures.push_back (click (shown (picker.findCell (OctaveKind::RepeatRange, 3), ch + " range 3")));
                                               },
-                                              { id (c, "_harmonic_transpose"), id (c, "_harmonic_octaves") }));
+                                              { Change::to (id (c, "_harmonic_transpose"), 6), Change::to (id (c, "_harmonic_octaves"), 2) }));
             g.steps.push_back (throughPicker (ch + " length", *t.lengthCells[r], [&e] { return (juce::Component*) e.lengthPicker.get(); },
                                               [&] (WalkStep& s) {
                                                   s.gestures.push_back (click (firstShown (e.lengthPicker->cells, [] (auto& cell) {
                                                       return cell.kind == Kind::Length && cell.value == 4;
-                                                  })));
+                                                  }, ch + " length 8N")));
                                               },
-                                              { id (c, "_harmonic_length") }));
-            g.steps.push_back ({ ch + " matrix", { click (centre (*t.matrixLeds[r][(size_t) ((c + 1) % 6)])) }, { id (c, "_harmonic_matrix") } });
+                                              { Change::to (id (c, "_harmonic_length"), 4) }));
+            // One slot of the drumming matrix lit from empty: its bit.
+            const int slot = (c + 1) % 6;
+            g.steps.push_back ({ ch + " matrix", { click (centre (*t.matrixLeds[r][(size_t) slot])) },
+                                 { Change::to (id (c, "_harmonic_matrix"), (float) (1 << slot)) } });
         }
         return g;
     }
 
-    static TessarinKovo::PatternValuePickerOverlay::ValueCell* valueCell (TessarinKovo::PatternValuePickerOverlay& picker, int v)
+    TessarinKovo::PatternValuePickerOverlay::ValueCell* valueCell (TessarinKovo::PatternValuePickerOverlay& picker, int v) const
     {
         for (auto& cell : picker.valueCells)
             if (cell->value == v)
                 return cell.get();
-        jassertfalse;
-        return picker.valueCells.front().get();
+        return nullptr;
     }
-
 };
 } // namespace
 
@@ -299,13 +338,19 @@ KovoEditorWalk::KovoEditorWalk (juce::AudioProcessor::WrapperType type)
         {
             parameterIds.add (ranged->getParameterID());
             idOfName[ranged->getName (256)] = ranged->getParameterID();
+            ranges[ranged->getParameterID()] = ranged->getNormalisableRange();
         }
+    auto& bar = planner.editor->tabs->getTabbedButtonBar();
+    for (int i = 0; i < bar.getNumTabs(); ++i)
+        if (auto* button = bar.getTabButton (i))
+            tabButtons.push_back (planner.editor->getLocalArea (button, button->getLocalBounds()));
     groups.push_back (planner.mapAndMasters());
     groups.push_back (planner.pattern());
     groups.push_back (planner.linear());
     groups.push_back (planner.velocity());
     groups.push_back (planner.kit());
     groups.push_back (planner.harmonic());
+    unfound = planner.missing;
 }
 
 const WalkGroup* KovoEditorWalk::group (const juce::String& name) const
@@ -321,9 +366,15 @@ juce::StringArray KovoEditorWalk::reached() const
     juce::StringArray ids;
     for (auto& g : groups)
         for (auto& s : g.steps)
-            for (auto& pid : s.changes)
-                ids.addIfNotAlreadyThere (pid);
+            for (auto& change : s.changes)
+                ids.addIfNotAlreadyThere (change.id);
     return ids;
+}
+
+float KovoEditorWalk::plain (const juce::String& parameterId, float normalised) const
+{
+    const auto it = ranges.find (parameterId);
+    return it != ranges.end() ? it->second.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)) : normalised;
 }
 
 juce::StringArray KovoEditorWalk::withoutControl()
@@ -334,31 +385,50 @@ juce::StringArray KovoEditorWalk::withoutControl()
     return ids;
 }
 
-::testing::AssertionResult walkSteps (const std::vector<WalkStep>& steps, const std::function<void (const WalkGesture&)>& perform,
+::testing::AssertionResult walkSteps (const KovoEditorWalk& walk, const std::vector<WalkStep>& steps,
+                                      const std::function<void (const WalkGesture&)>& perform,
                                       const std::function<std::map<juce::String, float>()>& values, int timeoutMs)
 {
     juce::StringArray failures;
     auto before = values();
+    // Where a parameter is short of what its step wants; empty once it is there.
+    const auto shortOf = [&walk] (const WalkChange& change, const std::map<juce::String, float>& from,
+                                  const std::map<juce::String, float>& now) -> juce::String
+    {
+        if (now.count (change.id) == 0 || from.count (change.id) == 0)
+            return change.id + " is not reported";
+        const float was = walk.plain (change.id, from.at (change.id)), is = walk.plain (change.id, now.at (change.id));
+        const juce::String found = change.id + " went from " + juce::String (was) + " to " + juce::String (is);
+        switch (change.how)
+        {
+            case WalkChange::How::becomes:
+                return std::abs (is - change.value) < 1.0e-3f * juce::jmax (1.0f, std::abs (change.value)) ? juce::String()
+                                                                                                          : found + ", not " + juce::String (change.value);
+            case WalkChange::How::rises: return is > was ? juce::String() : found + ", not up";
+            case WalkChange::How::falls: return is < was ? juce::String() : found + ", not down";
+        }
+        return found;
+    };
     for (const auto& step : steps)
     {
         for (const auto& gesture : step.gestures)
             perform (gesture);
         std::map<juce::String, float> now;
-        juce::StringArray unmoved;
+        juce::StringArray wrong;
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         do
         {
             now = values();
-            unmoved.clear();
-            for (auto& pid : step.changes)
-                if (now.count (pid) == 0 || before.count (pid) == 0 || now[pid] == before[pid])
-                    unmoved.add (pid);
-            if (unmoved.isEmpty())
+            wrong.clear();
+            for (const auto& change : step.changes)
+                if (const auto problem = shortOf (change, before, now); problem.isNotEmpty())
+                    wrong.add (problem);
+            if (wrong.isEmpty())
                 break;
             std::this_thread::sleep_for (std::chrono::milliseconds (50));
         } while (juce::Time::getMillisecondCounter() < deadline);
-        if (! unmoved.isEmpty())
-            failures.add (step.name + ": " + unmoved.joinIntoString (", ") + " did not change");
+        if (! wrong.isEmpty())
+            failures.add (step.name + ": " + wrong.joinIntoString ("; "));
         before = now;
     }
     if (failures.isEmpty())

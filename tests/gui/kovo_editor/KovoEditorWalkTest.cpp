@@ -5,7 +5,9 @@
 #include "gui/kovo_editor/KovoEditorWalk.h"
 
 #include "support/HeadlessHostProcess.h"
+#include "foundation/ColorScheme.h"
 #include "support/SceneHostProcess.h"
+#include "support/ScreenCapture.h"
 #include "support/Xdotool.h"
 
 #include <gtest/gtest.h>
@@ -54,16 +56,30 @@ void performAtOrigin (const WalkGesture& g)
     xdotool (args);
 }
 
-juce::Image grab (int w, int h, const juce::String& name)
+// The editor drawn in the Dark theme (its background right of the header's buttons), showing the
+// tab of the group walked: only that tab's name is written in the primary text colour, the others'
+// in the dimmer header colour.
+::testing::AssertionResult showsTab (const juce::Image& shot, const KovoEditorWalk& walk, int tab)
 {
-    const auto file = juce::File (TESSARIN_ARTEFACT_DIR).getChildFile (name);
-    file.getParentDirectory().createDirectory();
-    juce::ChildProcess shot;
-    if (! shot.start (juce::StringArray { "import", "-window", "root", "-crop", juce::String (w) + "x" + juce::String (h) + "+0+0",
-                                          "+repage", file.getFullPathName() }))
-        return {};
-    shot.waitForProcessToFinish (10000);
-    return juce::ImageFileFormat::loadFrom (file);
+    const auto dark = ColorScheme::builtInDark();
+    if (countNear (shot, { 1196, 60, 12, 40 }, dark.colour (ColorScheme::Background), 6) < 300)
+        return ::testing::AssertionFailure() << "not drawn in the Dark theme";
+    if (tab < 0)
+        return ::testing::AssertionSuccess();
+    const auto bright = [&] (int i) { return countNear (shot, walk.tabButtons[(size_t) i], dark.colour (ColorScheme::TextPrimary), 30); };
+    const int shown = bright (tab);
+    if (shown < 30)
+        return ::testing::AssertionFailure() << "tab " << tab << "'s name is not drawn bright (" << shown << " pixels)";
+    for (int other = 0; other < (int) walk.tabButtons.size(); ++other)
+        if (other != tab && bright (other) * 2 > shown)
+            return ::testing::AssertionFailure() << "tab " << other << "'s name is as bright as tab " << tab << "'s";
+    return ::testing::AssertionSuccess();
+}
+
+int tabOfGroup (const juce::String& group)
+{
+    const juce::StringArray tabs { "PATTERN", "LINEAR", "VELOCITY", "KIT", "HARMONIC" };
+    return tabs.indexOf (group);
 }
 
 // The headless host driven command by command; its output read back as it comes.
@@ -138,6 +154,8 @@ TEST (KovoEditorWalkPlan, EveryParameterButThePreGateSolosHasAControlToWalk)
     for (auto& id : without)
         EXPECT_FALSE (reached.contains (id)) << id;
     EXPECT_EQ (reached.size() + without.size(), walk.parameterIds.size());
+    // Every control and picker cell the steps press was found where the editor shows it.
+    EXPECT_TRUE (walk.unfound.isEmpty()) << walk.unfound.joinIntoString ("\n");
 }
 
 class KovoEditorWalkInSceneHost : public ::testing::TestWithParam<const char*>
@@ -149,6 +167,7 @@ TEST_P (KovoEditorWalkInSceneHost, EveryControlOfTheGroupChangesItsParameters)
     const auto& walk = pluginWalk();
     const auto* group = walk.group (GetParam());
     ASSERT_NE (group, nullptr);
+    ASSERT_TRUE (walk.unfound.isEmpty()) << walk.unfound.joinIntoString ("\n");
 
     SceneHostProcess host;
     ASSERT_TRUE (host.start ("kovo-editor")) << host.lastError();
@@ -156,8 +175,11 @@ TEST_P (KovoEditorWalkInSceneHost, EveryControlOfTheGroupChangesItsParameters)
     ASSERT_EQ (host.height(), walk.editorHeight);
 
     const auto values = [&host] { return parsePairs (host.command ("values")); };
-    EXPECT_TRUE (walkSteps (group->steps, performAtOrigin, values));
-    host.screenshot ("walk-scene-" + juce::String (testName ({ GetParam(), 0 })) + ".png");
+    EXPECT_TRUE (walkSteps (walk, group->steps, performAtOrigin, values));
+    const int tab = tabOfGroup (GetParam());
+    const auto shot = host.screenshotWhen ("walk-scene-" + juce::String (testName ({ GetParam(), 0 })) + ".png",
+                                           [&] (const juce::Image& i) { return (bool) showsTab (i, walk, tab); });
+    EXPECT_TRUE (showsTab (shot, walk, tab));
     host.stop();
 }
 
@@ -172,16 +194,24 @@ TEST_P (KovoEditorWalkInVst3Host, EveryControlOfTheGroupChangesItsParametersAndT
     const auto& walk = pluginWalk();
     const auto* group = walk.group (GetParam());
     ASSERT_NE (group, nullptr);
+    ASSERT_TRUE (walk.unfound.isEmpty()) << walk.unfound.joinIntoString ("\n");
     ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "window tests need DISPLAY (scripts/test.sh starts Xvfb)";
 
     Vst3Host host (walk);
     ASSERT_TRUE (host.start());
-    const auto opened = host.run ({ "editor open", "sleep 800" });
+    const auto opened = host.run ({ "editor open" });
     ASSERT_TRUE (opened.contains ("editor open " + juce::String (walk.editorWidth) + " " + juce::String (walk.editorHeight)))
         << opened.joinIntoString ("\n");
+    // The host serves the window while the test waits for the editor to be drawn.
+    const juce::Rectangle<int> editorArea (0, 0, walk.editorWidth, walk.editorHeight);
+    const auto drawn = captureWhen (editorArea, [&] (const juce::Image& i) { return showsTab (i, walk, -1) || (host.run ({ "sleep 20" }), false); });
+    ASSERT_TRUE (showsTab (drawn, walk, -1));
 
-    EXPECT_TRUE (walkSteps (group->steps, performAtOrigin, [&host] { return host.values(); }));
-    grab (walk.editorWidth, walk.editorHeight, "walk-vst3-" + juce::String (testName ({ GetParam(), 0 })) + ".png");
+    EXPECT_TRUE (walkSteps (walk, group->steps, performAtOrigin, [&host] { return host.values(); }));
+    const int tab = tabOfGroup (GetParam());
+    const auto shot = captureWhen (editorArea, [&] (const juce::Image& i) { return showsTab (i, walk, tab) || (host.run ({ "sleep 20" }), false); },
+                                   "walk-vst3-" + juce::String (testName ({ GetParam(), 0 })) + ".png");
+    EXPECT_TRUE (showsTab (shot, walk, tab));
 
     const auto walked = host.values();
     const juce::TemporaryFile state (".state");
