@@ -1,5 +1,7 @@
 // Steinberg's VST3 validator, built by scripts/validator.sh, passes every one of its tests on each
 // built bundle.
+#include "support/ScopedChildProcess.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -28,7 +30,7 @@ TEST_P (Vst3Validator, PassesEveryTest)
     const auto validator = validatorProgram();
     ASSERT_TRUE (validator.existsAsFile()) << validator.getFullPathName() << " is missing: run scripts/validator.sh";
 
-    juce::ChildProcess run;
+    ScopedChildProcess run;
     ASSERT_TRUE (run.start (juce::StringArray { validator.getFullPathName(), c.bundle },
                             juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
     const auto output = run.readAllProcessOutput();

@@ -1,4 +1,5 @@
 #include "support/ScreenCapture.h"
+#include "support/ScopedChildProcess.h"
 
 #include <chrono>
 #include <thread>
@@ -9,15 +10,14 @@ juce::Image captureScreen (juce::Rectangle<int> area, const juce::String& keepAs
     folder.createDirectory();
     const auto file = keepAs.isNotEmpty() ? folder.getChildFile (keepAs) : juce::File::createTempFile (".png");
     file.deleteFile();
-    juce::ChildProcess shot;
-    if (! shot.start (juce::StringArray { "import", "-window", "root", "-crop",
-                                          juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+"
-                                              + juce::String (area.getX()) + "+" + juce::String (area.getY()),
-                                          "+repage", file.getFullPathName() },
-                      0))
+    if (! ScopedChildProcess::run ({ "import", "-window", "root", "-crop",
+                                     juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+"
+                                         + juce::String (area.getX()) + "+" + juce::String (area.getY()),
+                                     "+repage", file.getFullPathName() }))
+    {
+        file.deleteFile();
         return {};
-    if (! shot.waitForProcessToFinish (20000))
-        shot.kill();
+    }
     auto image = juce::ImageFileFormat::loadFrom (file);
     if (keepAs.isEmpty())
         file.deleteFile();

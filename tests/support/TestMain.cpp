@@ -10,9 +10,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
+// What the runner handed down (the machine-wide live lock among it) stays with this process: a
+// tool or program a test starts, and anything that outlives it, holds none of it.
+void keepInheritedDescriptorsFromChildren()
+{
+    ::close_range (3, ~0u, CLOSE_RANGE_CLOEXEC);
+}
+
 // A window test that ctest gave one of the test command's displays (resource "displays", set
 // out as "id:<display number>,slots:1") draws there.
 void useAllottedDisplay()
@@ -35,6 +43,7 @@ void useAllottedDisplay()
 
 int main (int argc, char** argv)
 {
+    keepInheritedDescriptorsFromChildren();
     auto& assertions = AssertionsFailTests::install();
     useAllottedDisplay();
 

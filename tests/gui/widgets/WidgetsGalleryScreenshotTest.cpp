@@ -1,6 +1,7 @@
 // The widget gallery on the virtual display: both themes' halves show their background, a lit LED
 // and the open pop-up's rows in the theme's colours.
 #include "foundation/ColorScheme.h"
+#include "support/ScopedChildProcess.h"
 #include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST (WidgetsGallery, ShowsBothThemesOnScreen)
 {
     ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "window tests need DISPLAY (scripts/test.sh starts Xvfb)";
 
-    juce::ChildProcess gallery;
+    ScopedChildProcess gallery;
     ASSERT_TRUE (gallery.start (juce::StringArray { TESSARIN_WIDGET_GALLERY }, 0));
 
     // The gallery sits at the screen's origin; its first paints follow its window.

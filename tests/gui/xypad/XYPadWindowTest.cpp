@@ -4,24 +4,61 @@
 #include "foundation/ColorScheme.h"
 #include "support/Eventually.h"
 #include "support/SceneHostProcess.h"
+#include "support/ScopedChildProcess.h"
 #include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
 constexpr int margin = 20; // where the scene puts the pad
 constexpr int side = 290;
 
-// Runs a tool to its end; true when it exits with 0.
 bool runTool (const juce::StringArray& command)
 {
-    juce::ChildProcess tool;
-    return tool.start (command, 0) && tool.waitForProcessToFinish (10000) && tool.getExitCode() == 0;
+    return ScopedChildProcess::run (command, 10000);
 }
+
+// An X server of the test's own, ended politely (it removes its socket and lock) on every path out.
+struct PrivateServer
+{
+    pid_t pid = -1;
+
+    ~PrivateServer() { stop(); }
+
+    void start (int display)
+    {
+        stop();
+        pid = ::fork();
+        if (pid == 0)
+        {
+            const auto name = ":" + std::to_string (display);
+            ::execlp ("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x480x8", "-nolisten", "tcp", (char*) nullptr);
+            ::_exit (127);
+        }
+    }
+
+    bool isRunning()
+    {
+        if (pid > 0 && ::waitpid (pid, nullptr, WNOHANG) != 0)
+            pid = -1; // ended, and reaped now
+        return pid > 0;
+    }
+
+    void stop()
+    {
+        if (pid <= 0)
+            return;
+        ::kill (pid, SIGTERM);
+        ::waitpid (pid, nullptr, 0);
+        pid = -1;
+    }
+};
 
 // Pixels of the pad's inside (its border left out) that differ between two shots.
 int changedPixels (const juce::Image& a, const juce::Image& b)
@@ -104,7 +141,7 @@ TEST (XYPadWindow, SceneDrawsAtMostSixtyFramesASecondAndNoneWhileMinimised)
     // The framework looks the window manager's state atoms up when it connects; without a window
     // manager nobody has made them yet. A client that stays connected keeps the display from
     // resetting (and dropping them) before the scene connects.
-    juce::ChildProcess holder;
+    ScopedChildProcess holder;
     ASSERT_TRUE (holder.start ({ "xprop", "-root", "-spy", "_TESSARIN_TEST_ATOM" }));
     char firstOutput[16];
     ASSERT_GT (holder.readProcessOutput (firstOutput, sizeof (firstOutput)), 0); // connected once it reports
@@ -141,7 +178,6 @@ TEST (XYPadWindow, SceneDrawsAtMostSixtyFramesASecondAndNoneWhileMinimised)
     EXPECT_TRUE (eventually ([&] { return framesNow() > shownFrames + 5; }, 5000, 50));
     host.stop();
     runTool ({ "xprop", "-root", "-remove", "_TESSARIN_TEST_ATOM" });
-    holder.kill();
 }
 
 TEST (XYPadWindow, WithoutOpenGL32ThePadKeepsItsTwoDimensionalLook)
@@ -170,26 +206,18 @@ TEST (XYPadWindow, ADisplayWithoutGLConfigurationsGetsNoContext)
 {
     // An 8-bit screen has no GL configurations; the framework's context would crash on it.
     int display = -1;
-    pid_t server = -1;
+    PrivateServer server;
     for (int n = 300; n < 400 && display < 0; ++n)
     {
         if (juce::File ("/tmp/.X11-unix/X" + juce::String (n)).exists() || juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
             continue;
-        server = ::fork();
-        if (server == 0)
-        {
-            const auto name = ":" + std::to_string (n);
-            ::execlp ("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x480x8", "-nolisten", "tcp", (char*) nullptr);
-            ::_exit (127);
-        }
+        server.start (n);
         // Up once it listens on its socket; a server that ended left the number to someone else.
         const juce::File socket ("/tmp/.X11-unix/X" + juce::String (n));
-        const bool up = eventually ([&] { return socket.exists() || ::waitpid (server, nullptr, WNOHANG) != 0; }, 10000, 10)
-                        && socket.exists() && ::waitpid (server, nullptr, WNOHANG) == 0;
-        if (up)
+        if (eventually ([&] { return socket.exists() || ! server.isRunning(); }, 10000, 10) && socket.exists() && server.isRunning())
             display = n;
         else
-            ::waitpid (server, nullptr, WNOHANG);
+            server.stop();
     }
     ASSERT_GE (display, 0) << "no private 8-bit display";
 
@@ -204,8 +232,7 @@ TEST (XYPadWindow, ADisplayWithoutGLConfigurationsGetsNoContext)
         EXPECT_TRUE (host.isRunning());
         host.stop();
     }
-    ::kill (server, SIGTERM);
-    ::waitpid (server, nullptr, 0);
+    server.stop();
 
     ASSERT_TRUE (started) << host.lastError();
     EXPECT_TRUE (state.contains ("attached=0 ready=0 unavailable=1")) << state;
