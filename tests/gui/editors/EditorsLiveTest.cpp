@@ -69,8 +69,8 @@ TEST (EditorsLive, PatchbaysAndLogsFollowTheLinkAndRoutingChangesWhereNotesGo)
     auto& tab = lumo->getTabLabel();
     tab.mouseUp (mouseAt (tab, 4, 4));
     ASSERT_TRUE (lumo->isShowingPatchbay());
-    link.pump (400);
     auto& patch = lumo->getPatchView().getBody();
+    EXPECT_TRUE (link.pump (10000, [&] { return ! patch.cables.empty() && patch.receiverSeqs.size() == 2; }));
     ASSERT_EQ (patch.cables.size(), 1u);
     EXPECT_EQ (patch.cables[0].receiverSeq, firstSeq);
     EXPECT_EQ (patch.receiverSeqs.size(), 2u);
@@ -79,8 +79,7 @@ TEST (EditorsLive, PatchbaysAndLogsFollowTheLinkAndRoutingChangesWhereNotesGo)
     const auto layout = patch.computeLayout();
     patch.mouseMove (mouseAt (patch, layout.leftJackX + 3.0f, LumoConnectionView::PatchLayout::rowCentre (0)));
     EXPECT_FALSE (patch.highlightActive);
-    link.pump (800);
-    EXPECT_TRUE (patch.highlightActive);
+    EXPECT_TRUE (link.pump (10000, [&] { return patch.highlightActive; }));
     saveShot (*lumo, "lumo-patchbay.png");
 
     HostedEditor pexaWindow (first.createEditorIfNeeded());
@@ -105,11 +104,12 @@ TEST (EditorsLive, PatchbaysAndLogsFollowTheLinkAndRoutingChangesWhereNotesGo)
     // Re-routed: the coordinator's patchbay moves the cable and the notes move with it.
     link.generator->setDrumReceiverRoute (0, secondSeq);
     ASSERT_TRUE (link.pump (10000, [&] { return patch.cables.size() == 1 && patch.cables[0].receiverSeq == secondSeq; }));
-    link.pump (500);
+    // Once the second receiver plays, what was under way to the first has arrived too.
+    const auto secondAtReroute = link.noteOns[1];
+    ASSERT_TRUE (link.pump (10000, [&] { return link.noteOns[1] > secondAtReroute + 1; }));
     const auto firstBefore = link.noteOns[0], secondBefore = link.noteOns[1];
-    link.pump (3000);
+    EXPECT_TRUE (link.pump (10000, [&] { return link.noteOns[1] > secondBefore + 2; }));
     EXPECT_EQ (link.noteOns[0], firstBefore);
-    EXPECT_GT (link.noteOns[1], secondBefore + 2);
     EXPECT_TRUE (anyRowContains (events, "KOVO  A:KIT:BD   DISCONNECTED  PEXA  " + juce::String (firstSeq)));
     saveShot (*lumo, "lumo-patchbay-rerouted.png");
 
@@ -160,8 +160,7 @@ TEST (EditorsLive, OpeningAndClosingEditorsWhileNotesFlowLeavesNothingBehind)
     EXPECT_EQ (link.coordinator.getActiveEditor(), nullptr);
     EXPECT_EQ (link.receivers[0]->getActiveEditor(), nullptr);
     const auto played = link.noteOns[0];
-    link.pump (1000);
-    EXPECT_GT (link.noteOns[0], played);
+    EXPECT_TRUE (link.pump (10000, [&] { return link.noteOns[0] > played; }));
 }
 
 TEST (EditorsLive, SecondCoordinatorSaysSoInItsTitle)

@@ -3,21 +3,9 @@
 #include "foundation/HoldMirrorGesture.h"
 #include "foundation/PatternLED.h"
 #include "foundation/PriorityLEDButton.h"
-#include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include "support/RunMessagesUntil.h"
 
-namespace
-{
-// Runs the message loop until the condition holds or the limit passes; a busy machine only delays.
-template <typename Condition>
-bool runUntil (Condition condition, int limitMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    return condition();
-}
-} // namespace
+#include <gtest/gtest.h>
 
 TEST (WidgetsRealTimers, HoldFiresOnceThenTheBlinkEnds)
 {
@@ -27,15 +15,15 @@ TEST (WidgetsRealTimers, HoldFiresOnceThenTheBlinkEnds)
     gesture.onFlash = [&] { ++flashes; };
     gesture.restart (true);
 
-    runUntil ([] { return false; }, 1000);
+    runMessagesUntil ([] { return false; }, 1000);
     EXPECT_EQ (holds, 0) << "not before 1500 ms";
-    ASSERT_TRUE (runUntil ([&] { return holds > 0; }, 10000));
+    ASSERT_TRUE (runMessagesUntil ([&] { return holds > 0; }, 10000));
     EXPECT_TRUE (gesture.fired);
-    ASSERT_TRUE (runUntil ([&] { return ! gesture.pulse.active; }, 10000));
+    ASSERT_TRUE (runMessagesUntil ([&] { return ! gesture.pulse.active; }, 10000));
     EXPECT_FLOAT_EQ (gesture.pulse.level, 1.0f);
     EXPECT_FALSE (gesture.pulse.isTimerRunning());
     EXPECT_GT (flashes, 2);
-    runUntil ([] { return false; }, 200);
+    runMessagesUntil ([] { return false; }, 200);
     EXPECT_EQ (holds, 1);
 }
 
@@ -48,7 +36,7 @@ TEST (WidgetsRealTimers, LedsGoDarkAndStopTheirTimers)
     led.flash (0.0);
     dot.flash (240.0);
     solidDot.flashWithColour (juce::Colours::red, 120.0);
-    ASSERT_TRUE (runUntil ([&] { return ! button.isTimerRunning() && ! led.isTimerRunning() && ! dot.isTimerRunning()
+    ASSERT_TRUE (runMessagesUntil ([&] { return ! button.isTimerRunning() && ! led.isTimerRunning() && ! dot.isTimerRunning()
                                         && ! solidDot.isTimerRunning(); },
                            10000));
     EXPECT_EQ (button.level, 0.0f);

@@ -9,6 +9,7 @@
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/processor/UdpMidiSender.h"
 #include "link/LinkSocket.h"
+#include "support/RunMessagesUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,6 @@ std::vector<std::pair<juce::String, int>> probed (const UdpTestResult& r)
     return v;
 }
 
-void pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done() && juce::Time::getMillisecondCounter() < until)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-}
 } // namespace
 
 TEST (KovoUdpSelfTest, PortClassesFollowThePortPlan)
@@ -210,10 +205,10 @@ TEST (KovoUdpSelfTest, SettingsPageRunsTheTestOnTheLiveGeneratorAndExportsTheRep
     generator->prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> audio (2, 512);
     juce::MidiBuffer midi;
-    pumpUntil ([&] {
+    ASSERT_TRUE (runMessagesUntil ([&] {
         generator->processBlock (audio, midi);
         return sender->assignedPort.load() != 0;
-    });
+    }, 10000));
     ASSERT_EQ (sender->assignedPort.load(), 19648);
     const int preassign = sender->initialPort;
 
@@ -229,7 +224,7 @@ TEST (KovoUdpSelfTest, SettingsPageRunsTheTestOnTheLiveGeneratorAndExportsTheRep
     EXPECT_TRUE (overlay->udpTestRunning);
     EXPECT_EQ (overlay->udpTestAction->getText(), "TESTING...");
     press (*overlay->udpTestAction); // ignored while running
-    pumpUntil ([&] { return ! overlay->udpTestRunning; });
+    ASSERT_TRUE (runMessagesUntil ([&] { return ! overlay->udpTestRunning; }, 10000));
     EXPECT_EQ (overlay->udpTestAction->getText(), "PASSED");
     EXPECT_FALSE (overlay->udpExportLabel->isVisible());
     const auto& r = overlay->lastUdpTestResult;
@@ -242,7 +237,7 @@ TEST (KovoUdpSelfTest, SettingsPageRunsTheTestOnTheLiveGeneratorAndExportsTheRep
     {
         ForeignSockets held (19612, 19647);
         press (*overlay->udpTestAction);
-        pumpUntil ([&] { return ! overlay->udpTestRunning; });
+        ASSERT_TRUE (runMessagesUntil ([&] { return ! overlay->udpTestRunning; }, 10000));
     }
     EXPECT_EQ (overlay->udpTestAction->getText(), "FAILED");
     ASSERT_TRUE (overlay->udpExportLabel->isVisible());
@@ -270,7 +265,7 @@ TEST (KovoUdpSelfTest, SettingsPageRunsTheTestOnTheLiveGeneratorAndExportsTheRep
     press (*overlay->udpExportLabel);
     EXPECT_EQ (overlay->udpExportLabel->getText(), "SAVED TO DESKTOP");
     EXPECT_EQ (desktop.findChildFiles (juce::File::findFiles, false, "tessarin-kovo-udptest-*.txt").size(), 1);
-    pumpUntil ([&] { return overlay->udpExportLabel->getText() == "SEND DIAGNOSTIC TO SUPPORT"; }, 4000);
+    EXPECT_TRUE (runMessagesUntil ([&] { return overlay->udpExportLabel->getText() == "SEND DIAGNOSTIC TO SUPPORT"; }, 10000));
     EXPECT_EQ (overlay->udpExportLabel->getText(), "SEND DIAGNOSTIC TO SUPPORT");
 
     // A new run hides the export row until its result arrives; closing the page mid-test is safe.

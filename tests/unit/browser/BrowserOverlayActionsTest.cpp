@@ -3,6 +3,7 @@
 #include "unit/browser/OverlayRig.h"
 
 #include "generator/presets/LibraryFileOps.h"
+#include "support/RunMessagesUntil.h"
 
 #include <cstdlib>
 
@@ -50,8 +51,7 @@ TEST (BrowserOverlayActions, SaveWritesTheCurrentFileAndFlashesSaved)
     const auto image = renderWith (o, r.lookAndFeel);
     EXPECT_GT (countNear (image.getClippedImage (o.saveButton.getBounds()), Ink::accent), 20) << "SAVED is drawn in Accent";
 
-    OverlayRig::pump (UnifiedBrowserOverlay::savedFlashMs + 200);
-    EXPECT_EQ (o.buttonLabel (o.saveButton), "SAVE");
+    EXPECT_TRUE (runMessagesUntil ([&] { return o.buttonLabel (o.saveButton) == "SAVE"; }, UnifiedBrowserOverlay::savedFlashMs + 10000));
     EXPECT_FALSE (o.savedFlash);
 
     // A save that cannot be written shows no SAVED.

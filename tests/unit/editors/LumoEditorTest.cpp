@@ -2,6 +2,7 @@
 
 #include "coordinator/LumoEditor.h"
 #include "coordinator/LumoProcessor.h"
+#include "support/RunMessagesUntil.h"
 #include "foundation/SchemeFonts.h"
 
 #include <gtest/gtest.h>
@@ -173,8 +174,7 @@ TEST (EditorsLumoEditor, SavingWritesTheDiagnosticsThroughTheDialogAndRestoresTh
     EXPECT_EQ (target.getFile().loadFileAsString(), "(empty log)\n");
     EXPECT_EQ (target.getFile().getSize(), 12);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (LumoEditor::savedCaptionMs + 400);
-    EXPECT_FALSE (button.isVisible());
+    EXPECT_TRUE (runMessagesUntil ([&] { return ! button.isVisible(); }, LumoEditor::savedCaptionMs + 10000));
     EXPECT_EQ (button.getButtonText(), "Save diagnostics to Desktop");
 
     // A file that cannot be written says so; a dialog that answers after the editor closed does nothing.

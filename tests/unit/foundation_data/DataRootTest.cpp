@@ -51,9 +51,9 @@ TEST_F (FoundationDataRoot, SecondPreparationChangesNothing)
     makeLegacyDataRoot();
     scratch.write ("legacy/Presets/User/Mine.xml", "<TessarinKovo/>");
     fs::prepareDataFolders (dataRoot, legacy);
+    ScratchFolder::backdate (scratch.root);
     const auto before = ScratchFolder::snapshot (scratch.root);
 
-    juce::Thread::sleep (20);
     fs::prepareDataFolders (dataRoot, legacy);
 
     EXPECT_EQ (ScratchFolder::snapshot (scratch.root), before);

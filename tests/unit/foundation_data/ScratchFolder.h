@@ -24,6 +24,16 @@ struct ScratchFolder
         return f;
     }
 
+    // Dates every file and folder below a folder years back, so a later rewrite shows in a snapshot
+    // however soon it comes.
+    static void backdate (const juce::File& folder)
+    {
+        const juce::Time longAgo (2001, 0, 1, 0, 0);
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*",
+                                                    juce::File::FollowSymlinks::no))
+            f.setLastModificationTime (longAgo);
+    }
+
     // Every file and folder below a folder with its size and modification time, keyed by the
     // path relative to it: equal snapshots mean nothing was created, removed or rewritten.
     static std::map<juce::String, juce::String> snapshot (const juce::File& folder)

@@ -63,6 +63,7 @@ TEST (UserConfigFolder, TakesAnOlderFileOverOnceAndNeverTouchesIt)
     ScratchFolder scratch;
     const auto previous = scratch.write ("home/TessarinKovo/TessarinKovo.settings", "<PROPERTIES><VALUE name=\"a\" val=\"1\"/></PROPERTIES>");
     const auto file = scratch.file ("home/.config/TessarinKovo/TessarinKovo.settings");
+    ScratchFolder::backdate (previous.getParentDirectory());
     const auto before = ScratchFolder::snapshot (previous.getParentDirectory());
 
     ASSERT_TRUE (UserConfigFolder::takeOver (file, previous));

@@ -5,9 +5,11 @@
 
 #include "generator/tabs/xy/OpenGLDisplayProbe.h"
 #include "generator/tabs/xy/XYPadComponent.h"
+#include "support/RunMessagesUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -63,8 +65,10 @@ juce::String describe (juce::Component* c)
     return name;
 }
 
-// Repaint areas the editor's children ask for while the message loop runs for a time.
-std::vector<R> repaintsWhile (TessarinKovoEditor& e, int ms, const std::function<void()>& during = {})
+// Repaint areas the editor's children ask for while the message loop runs for a time, and on
+// (bounded) until `enough` holds for them, so a late timer on a busy machine is still caught.
+std::vector<R> repaintsWhile (TessarinKovoEditor& e, int ms, const std::function<void()>& during = {},
+                              const std::function<bool (const std::vector<R>&)>& enough = {})
 {
     std::vector<R> areas;
     e.setCachedComponentImage (new RepaintRecorder (e, areas));
@@ -72,6 +76,8 @@ std::vector<R> repaintsWhile (TessarinKovoEditor& e, int ms, const std::function
     if (during)
         during();
     EditorRig::pump (ms);
+    if (enough)
+        runMessagesUntil ([&] { return enough (areas); }, 10000);
     e.setCachedComponentImage (nullptr);
     return areas;
 }
@@ -113,8 +119,12 @@ TEST (KovoEditorRepaint, AnIdleEditorRepaintsNothingAndAHitOnlyWhatFlashes)
         auto& e = rig.e();
         e.setVisible (true);
         e.xyPad->setAnimationMode (c.mode);
-        EditorRig::pump (300); // the opening's own repaints settle
         const auto label = juce::String (c.build) + " mode " + juce::String (c.mode);
+        // The opening's own repaints settle: a quiet moment first (an editor that never gets
+        // quiet fails below).
+        for (int i = 0; i < 50 && ! repaintsWhile (e, 200).empty(); ++i)
+        {
+        }
 
         // Transport stopped, no pointer, no automation: every timer runs and nothing needs a repaint.
         const auto idle = repaintsWhile (e, 1000);
@@ -122,7 +132,14 @@ TEST (KovoEditorRepaint, AnIdleEditorRepaintsNothingAndAHitOnlyWhatFlashes)
         EXPECT_TRUE (idle.empty()) << label << ": " << idle.size() << " repaints while idle";
 
         // A drum hit: the row lights and the pad's ripples repaint themselves, nothing around them.
-        const auto hit = repaintsWhile (e, 400, [&e] { e.handleNotePlayed (110, 0, 0.0, 120.0); });
+        const auto hit = repaintsWhile (e, 400, [&e] { e.handleNotePlayed (110, 0, 0.0, 120.0); },
+                                        [&] (const std::vector<R>& areas)
+                                        {
+                                            return c.mode != 1
+                                                   ? ! areas.empty()
+                                                   : std::any_of (areas.begin(), areas.end(), [&] (const R& a)
+                                                                  { return ownerOf (e, a) == e.xyPad->ripples.get(); });
+                                        });
         EXPECT_FALSE (hit.empty()) << label;
         const auto owners = expectEachInItsOwnComponent (e, hit, label + " hit");
         if (c.mode == 1)

@@ -2,6 +2,7 @@
 // guard after opening, re-opening on another cell, the delayed close, hold-to-mirror, and silence
 // once the owner is gone.
 #include "PickerAdapters.h"
+#include "support/RunMessagesUntil.h"
 
 using namespace pickers_test;
 
@@ -84,7 +85,7 @@ TYPED_TEST (PickerProtocol, EachCloseReportsMinusOneOnce)
         { "delayed close", [] (auto& t)
           {
               t.picker->closeTimer.startTimer (TessarinKovo::DelayedModalClose::closeDelayMs);
-              pump (TessarinKovo::DelayedModalClose::closeDelayMs + 100);
+              runMessagesUntil ([&t] { return ! t.picker->isVisible(); }, TessarinKovo::DelayedModalClose::closeDelayMs + 10000);
           } },
     };
     for (const auto& c : cases)
@@ -166,6 +167,7 @@ TYPED_TEST (PickerProtocol, ReopeningStopsAPendingDelayedClose)
     this->open();
     this->picker->closeTimer.startTimer (TessarinKovo::DelayedModalClose::closeDelayMs);
     this->open (3);
+    EXPECT_FALSE (this->picker->closeTimer.isTimerRunning());
     pump (TessarinKovo::DelayedModalClose::closeDelayMs + 100);
     EXPECT_TRUE (this->isOpen());
     EXPECT_TRUE (this->log->values.empty());

@@ -1,4 +1,5 @@
 #include "ProcessorTestHost.h"
+#include "support/RunMessagesUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ TEST (ProcessorBlock, ActivityIsPostedOnlyWhileACallbackIsInstalled)
     hits.clear();
     p->queuePadTrigger (0, 50, -1);
     host.block();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    EXPECT_TRUE (runMessagesUntil ([&] { return ! hits.empty(); }));
     EXPECT_EQ (hits.size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include "generator/presets/PresetManager.h"
 #include "generator/processor/GlobalSettings.h"
 #include "support/ForkedChild.h"
+#include "support/RunMessagesUntil.h"
 #include "unit/processor/ProcessorTestHost.h"
 
 #include <gtest/gtest.h>
@@ -38,14 +39,6 @@ juce::String onDisk (const char* key)
         if (e->getStringAttribute ("name") == key)
             return e->getStringAttribute ("val");
     return {};
-}
-
-bool pumpUntil (std::function<bool()> done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    return done();
 }
 
 void expectDefaults (TessarinKovoProcessor& p)
@@ -252,7 +245,7 @@ TEST (StateGlobalSettings, AChangeLeftUnsavedIsWrittenOnceAfterTheDelay)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (GlobalSettings::saveDelayMs / 3);
     }
     EXPECT_FALSE (settingsFile().existsAsFile()) << "each change restarts the delay";
-    EXPECT_TRUE (pumpUntil ([] { return settingsFile().existsAsFile(); }, GlobalSettings::saveDelayMs * 4));
+    EXPECT_TRUE (runMessagesUntil ([] { return settingsFile().existsAsFile(); }, GlobalSettings::saveDelayMs * 4));
     EXPECT_EQ (onDisk ("theme_name"), "Burst3");
 
     const auto written = settingsFile().getLastModificationTime();

@@ -2,6 +2,7 @@
 // edit their parameters and follow them, the value pickers with their range coupling and
 // copy-to-all holds, the reset display, the timer's headers and knob marks, and the row preview.
 #include "TabOnProcessor.h"
+#include "support/RunMessagesUntil.h"
 #include "support/TestClock.h"
 #include "foundation/KovoColourIds.h"
 #include "generator/presets/MidiMappingManager.h"
@@ -363,8 +364,7 @@ TEST (PatternTab, OverlayCloseClosesTheNumberPicker150msAfterAClick)
     EXPECT_EQ (t.value ("bd_euclidean_pulses"), 3.0f);
     EXPECT_TRUE (tab.pulsesPicker->closeTimer.isTimerRunning());
     EXPECT_EQ (tab.pulsesPicker->closeTimer.getTimerInterval(), 150);
-    tabs_test::pumpMessages (300);
-    EXPECT_FALSE (tab.pulsesPicker->isVisible());
+    EXPECT_TRUE (runMessagesUntil ([&] { return ! tab.pulsesPicker->isVisible(); }, 10000));
     EXPECT_FALSE (tab.pulsesCells[0]->highlighted);
 }
 
