@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 class BrowserLibraryFixture
 {
@@ -83,8 +84,10 @@ public:
 
     juce::RangedAudioParameter& parameter (const juce::String& id)
     {
+        // An exception fails the test where a jassert would vanish from the build that runs it.
         auto* p = processor->getParameterTree().getParameter (id);
-        jassert (p != nullptr);
+        if (p == nullptr)
+            throw std::invalid_argument ("no parameter " + id.toStdString());
         return *p;
     }
 

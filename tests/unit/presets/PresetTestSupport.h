@@ -6,6 +6,7 @@
 #include "unit/processor/ProcessorTestHost.h"
 
 #include <map>
+#include <stdexcept>
 
 // What a preset can touch in a generator, captured so tests can compare before and after.
 namespace preset_test
@@ -71,8 +72,10 @@ struct GeneratorSnapshot
 
 inline juce::RangedAudioParameter& param (TessarinKovoProcessor& p, const juce::String& id)
 {
+    // An exception fails the test where a jassert would vanish from the build that runs it.
     auto* rp = p.getParameterTree().getParameter (id);
-    jassert (rp != nullptr);
+    if (rp == nullptr)
+        throw std::invalid_argument ("no parameter " + id.toStdString());
     return *rp;
 }
 
