@@ -1,4 +1,5 @@
 #include "support/StandaloneWindowProcess.h"
+#include "support/ScopedChildProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/Xdotool.h"
 
@@ -28,7 +29,7 @@ juce::String run (const juce::StringArray& args, int timeoutMs = 20000)
 {
     juce::StringArray command { "timeout", "-s", "KILL", juce::String (timeoutMs / 1000) };
     command.addArray (args);
-    juce::ChildProcess p;
+    ScopedChildProcess p;
     if (! p.start (command, juce::ChildProcess::wantStdOut))
         return {};
     const auto out = p.readAllProcessOutput();
@@ -249,6 +250,20 @@ bool StandaloneWindowProcess::waitForEditorBounds (const std::function<bool (juc
             return true;
         last = e;
         std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return false;
+}
+
+bool StandaloneWindowProcess::moveTo (juce::Point<int> topLeft, int timeoutMs)
+{
+    if (windowId.isEmpty() || ! xdotool ({ "windowmove", windowId, juce::String (topLeft.x), juce::String (topLeft.y) }))
+        return false;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    do
+    {
+        if (windowBounds().getPosition() == topLeft)
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
     } while (juce::Time::getMillisecondCounter() < deadline);
     return false;
 }

@@ -46,6 +46,10 @@ public:
     juce::Image screenshotWhen (const std::function<bool (const juce::Image&)>& shows, const juce::String& fileName = {},
                                 int timeoutMs = 10000);
 
+    // Puts the window's top left corner there (no window manager keeps a growing window on the
+    // screen) and waits until it is.
+    bool moveTo (juce::Point<int> topLeft, int timeoutMs = 5000);
+
     // Presses the window's close button (the program saves its state and quits) and waits.
     bool close (int timeoutMs = 10000);
     bool isRunning() const;

@@ -118,10 +118,11 @@ public:
     {
         WalkGroup g { "map and masters", {} };
         auto& e = *editor;
-        // Right and up on the map: both coordinates grow.
+        // The press puts the position where it lands; a drag on past the top right corner ends at
+        // both maxima.
         g.steps.push_back ({ "XY map",
-                             { { WalkGesture::Kind::drag, at (*e.xyPad, 0.3f, 0.6f), at (*e.xyPad, 0.4f, 0.5f) } },
-                             { Change::up ("topographic_x"), Change::up ("topographic_y") } });
+                             { { WalkGesture::Kind::drag, at (*e.xyPad, 0.3f, 0.6f), at (*e.xyPad, 1.0f, 0.0f) + juce::Point<int> (12, -12) } },
+                             { Change::to ("topographic_x", 255), Change::to ("topographic_y", 255) } });
 
         const auto& table = MasterSliderTable::get();
         const auto& main = table[(size_t) e.masterSliderIndex];

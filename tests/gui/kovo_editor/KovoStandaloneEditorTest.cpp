@@ -172,7 +172,9 @@ TEST (KovoStandaloneEditor, SettingsBrowserAboutSecondPanelAndTutorial)
     app.click (t.gear);
     EXPECT_LT (difference (start, app.screenshotWhen (sameAs (start)), tabsBody), 1.0);
 
-    // DUAL PANEL in the settings: VELOCITY below, and the window grows to 1210 x 840.
+    // DUAL PANEL in the settings: VELOCITY below, and the window grows to 1210 x 840 (downwards:
+    // from the top of the screen it stays on it).
+    ASSERT_TRUE (app.moveTo ({ 0, 0 })) << app.windowBounds().toString();
     app.click (t.gear);
     app.screenshotWhen (differsFrom (start, tabsBody, 5.0));
     app.click (t.dualPanelBox);
