@@ -1,5 +1,6 @@
 // The update check against a local HTTP server on 127.0.0.1 named in "update-check-url.txt".
 #include "support/Eventually.h"
+#include "support/RunMessagesUntil.h"
 #include "support/LocalHttpServer.h"
 #include "unit/editors/EditorMouse.h"
 #include "unit/processor/ProcessorTestHost.h"
@@ -137,7 +138,7 @@ TEST (KovoUpdateServer, CriticalAcknowledgementReachesEveryCheckOfTheProcess)
     f.results.clear();
 
     first->acknowledgeUpdate();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (runMessagesUntil ([&] { return f.results.size() >= 2; }));
     EXPECT_FALSE (first->shouldShowIndicator());
     EXPECT_FALSE (second->shouldShowIndicator());
     EXPECT_EQ (f.results.size(), 2u); // each check reported the change

@@ -1,5 +1,6 @@
 // The header's icon buttons, the second-panel title bar and the tab strip.
 #include "KovoEditorPaint.h"
+#include "support/RunMessagesUntil.h"
 #include "unit/processor/ProcessorTestHost.h"
 
 #include "foundation/GuiScale.h"
@@ -108,8 +109,7 @@ TEST (KovoEditorButtons, HoldPressFlipsTheBoundParameterAndTheLitStateFollowsIt)
     // A change from outside (automation, preset) reaches the cache through the attachment.
     auto* parameter = tree.getParameter ("harmonic_hold");
     parameter->setValueNotifyingHost (before ? 1.0f : 0.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (hold.state, before);
+    EXPECT_TRUE (runMessagesUntil ([&] { return hold.state == before; }));
 
     auto handler = hold.createAccessibilityHandler();
     ASSERT_NE (handler, nullptr);

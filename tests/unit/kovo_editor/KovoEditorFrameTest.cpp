@@ -2,6 +2,7 @@
 // it installs and leaves behind, the occlusion of the XY pad, the badge, and the colours a theme
 // change pushes through.
 #include "KovoEditorPaint.h"
+#include "support/RunMessagesUntil.h"
 #include "KovoEditorRig.h"
 
 #include "foundation/ThemeList.h"
@@ -68,8 +69,7 @@ TEST (KovoEditorFrame, PanelModeSwitchesTheAspectAndTheLimits)
     EXPECT_TRUE (e.isResizable());
 
     rig.processor->setSecondPanelTabState (2); // posted to the editor
-    EditorRig::pump (50);
-    EXPECT_EQ (e.secondPanelTab, 2);
+    EXPECT_TRUE (runMessagesUntil ([&] { return e.secondPanelTab == 2; }));
     EXPECT_DOUBLE_EQ (c->getFixedAspectRatio(), 1210.0 / 840.0);
     EXPECT_EQ (c->getMinimumHeight(), 631);
     EXPECT_EQ (e.getBounds().getWidth(), 1210);
@@ -81,8 +81,7 @@ TEST (KovoEditorFrame, PanelModeSwitchesTheAspectAndTheLimits)
     EXPECT_EQ (e.getHeight(), 840); // WINDOW SIZE DEFAULT in dual mode
 
     rig.processor->setSecondPanelTabState (0);
-    EditorRig::pump (50);
-    EXPECT_EQ (e.getHeight(), 448);
+    EXPECT_TRUE (runMessagesUntil ([&] { return e.getHeight() == 448; }));
     EXPECT_NE (e.linearTab->getParentComponent(), &e.contentRoot);
     EXPECT_EQ (e.tabs->getNumTabs(), 5);
     EXPECT_EQ (e.tabs->getTabNames()[1], "LINEAR");
@@ -153,7 +152,7 @@ TEST (KovoEditorFrame, RestoreOnAHostThreadReachesTheOpenEditorOnTheMessageThrea
     std::thread host ([&] { p.setStateInformation (state.getData(), (int) state.getSize()); });
     host.join();
     EXPECT_EQ (rig.e().mainLookAndFeel.findColour (KovoColourIds::backgroundColourId), juce::Colours::red); // not yet
-    EditorRig::pump (100);
+    EXPECT_TRUE (runMessagesUntil ([&] { return rig.e().mainLookAndFeel.findColour (KovoColourIds::backgroundColourId) != juce::Colours::red; }));
     EXPECT_EQ (rig.e().mainLookAndFeel.findColour (KovoColourIds::backgroundColourId), juce::Colour (ColorScheme::lightValues[0]));
 }
 

@@ -1,6 +1,7 @@
 // The settings page on real processors of both kinds: rows, layout, what each row changes and
 // which settings-file keys it writes, the click-outside guard, themes, MIDI ports and the notice.
 #include "KovoEditorPaint.h"
+#include "support/RunMessagesUntil.h"
 #include "unit/processor/ProcessorTestHost.h"
 
 #include "core/bindings/update/KovoWebAddresses.h"
@@ -179,7 +180,7 @@ TEST (KovoEditorSettings, TogglesChangeTheProcessorAndOnlyTheStandaloneWritesThe
         EXPECT_EQ (p.beatMonitor.load(), 0.0f);
         EXPECT_EQ (o.beatMonitorRow.value->getText(), "OFF");
         EXPECT_TRUE (beatReports.empty()); // posted, not called
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_TRUE (runMessagesUntil ([&] { return ! beatReports.empty(); }));
         EXPECT_EQ (beatReports, std::vector<bool> { false });
 
         f.pressOn (*o.limitTickRow.value);

@@ -2,6 +2,7 @@
 // preset-load switches, the settings toggle, the master slider with its mode switch, the panel
 // switch, HOLD, the transport button and the second-panel menu.
 #include "KovoEditorRig.h"
+#include "support/RunMessagesUntil.h"
 
 #include "generator/editor/AboutOverlay.h"
 #include "generator/editor/ChaosModeButton.h"
@@ -268,11 +269,9 @@ TEST (KovoEditorWiring, SecondPanelMenuOpensBelowOrAboveTheTitleAndPicksATab)
     EXPECT_EQ (menu.getBottom(), 800);
 
     menu.onSelect (4);
-    EditorRig::pump (50);
-    EXPECT_EQ (e.secondPanelTab, 4);
+    EXPECT_TRUE (runMessagesUntil ([&] { return e.secondPanelTab == 4; }));
     menu.onSelect (0);
-    EditorRig::pump (50);
-    EXPECT_EQ (e.secondPanelTab, 0);
+    EXPECT_TRUE (runMessagesUntil ([&] { return e.secondPanelTab == 0; }));
     EXPECT_EQ (e.getHeight(), 448);
     menu.dismiss();
 }

@@ -1,6 +1,7 @@
 // Update check without the network: version rules, manifests, results, badge rules, state files,
 // request addresses and which addresses may be asked or opened.
 #include "core/bindings/update/InstallFlagGuard.h"
+#include "support/RunMessagesUntil.h"
 #include "core/bindings/update/ManifestRequest.h"
 #include "core/bindings/update/UpdateCheck.h"
 #include "core/bindings/update/VersionNumbers.h"
@@ -152,7 +153,7 @@ TEST (KovoUpdateRules, AcknowledgedCriticalNoticeIsHiddenInThisProcessOnlyAndEve
         first.acknowledgeUpdate();
         EXPECT_FALSE (first.shouldShowIndicator());
         EXPECT_FALSE (second.shouldShowIndicator()); // same folder, same process
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (runMessagesUntil ([&] { return otherResults > 0; }));
         EXPECT_EQ (otherResults, 1);
 
         ConfigFolder elsewhere;

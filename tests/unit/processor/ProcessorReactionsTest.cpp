@@ -1,4 +1,5 @@
 #include "ProcessorTestHost.h"
+#include "support/RunMessagesUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,7 @@ TEST (ProcessorCallbacks, OffThreadCallsArePostedAndDieWithTheProcessor)
     };
     std::thread ([&] { p->setKitLength (1, 4, 9); }).join();
     EXPECT_TRUE (calls.empty());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (runMessagesUntil ([&] { return ! calls.empty(); }));
     ASSERT_EQ (calls.size(), 1u);
     EXPECT_EQ (calls[0], (KitCall { 1, 4, 2 }));
     EXPECT_TRUE (onMessageThread);
@@ -242,7 +243,7 @@ TEST (ProcessorCallbacks, SettingsCallbacksArePostedWithTheirValue)
     EXPECT_TRUE (selections.empty()); // posted, not called at once
     // A callback cleared after posting still runs once from its copy.
     p->onSecondPanelTabStateChanged = nullptr;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (runMessagesUntil ([&] { return ! selections.empty(); }));
     EXPECT_EQ (selections, std::vector<int> ({ 9 })); // the unclamped index
     EXPECT_EQ (tabs, std::vector<int> ({ 0, 4 }));    // the clamped tab
     EXPECT_EQ (p->getMasterSliderSelect(), 5);

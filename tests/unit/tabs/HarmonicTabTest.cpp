@@ -2,6 +2,7 @@
 // the drumming matrix, the held-note header, the trigger buttons, the output cells and the
 // processor callbacks it installs.
 #include "TabOnProcessor.h"
+#include "support/RunMessagesUntil.h"
 #include "support/TestClock.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/HarmonicTabComponent.h"
@@ -345,7 +346,7 @@ TEST (HarmonicTab, PluginOutputCellsShowRoutesAndDimWithoutACoordinator)
 
     t.processor->setHarmonicReceiverRoute (1, 5);
     t.processor->setHarmonicReceiverRoute (2, 40);
-    tabs_test::pumpMessages (30);
+    EXPECT_TRUE (runMessagesUntil ([&] { return tab.outputCells[1]->getText() == "5" && tab.outputCells[2]->getText() == "36"; }));
     EXPECT_EQ (tab.outputCells[0]->getText(), "-");
     EXPECT_EQ (tab.outputCells[1]->getText(), "5") << "the route-changed callback updated the cell";
     EXPECT_EQ (tab.outputCells[2]->getText(), "36");
@@ -392,8 +393,7 @@ TEST (HarmonicTab, StandaloneOutputCellsShowPortAndChannel)
         t.processor->refreshHarmonicOutput (3, false);
         if (t.processor->onHarmonicOutputChanged)
             t.processor->onHarmonicOutputChanged (3);
-        tabs_test::pumpMessages (30);
-        EXPECT_EQ (tab.outputCells[3]->getText(), c.text) << c.port;
+        EXPECT_TRUE (runMessagesUntil ([&] { return tab.outputCells[3]->getText() == c.text; })) << c.port;
         EXPECT_EQ (portChanges, 3);
         // No port opens on this machine: a chosen port shows in Fill, "OFF" in the channel colour.
         EXPECT_EQ (tab.outputCells[3]->textColour, juce::String (c.port) == "OFF" ? t.channel (3) : t.fill()) << c.port;

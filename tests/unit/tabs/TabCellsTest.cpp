@@ -1,6 +1,7 @@
 // The value cells of the PATTERN and HARMONIC tabs: texts, presses, blink, pick brackets and the
 // accessibility value, bound to a real processor's parameters where the Part binds them.
 #include "TabTestSupport.h"
+#include "support/RunMessagesUntil.h"
 #include "support/TestClock.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
 #include "generator/tabs/cells/LockCellDisplay.h"
@@ -282,8 +283,7 @@ TEST (TabCells, OctaveCellCountsFromTheParameters)
     {
         processor_test::setParameter (*processor, "hh_harmonic_octaves", (float) c.octaveChoice);
         processor_test::setParameter (*processor, "hh_harmonic_transpose", (float) c.transposeChoice);
-        tabs_test::pumpMessages (20);
-        EXPECT_EQ (cell.getText(), c.text) << c.octaveChoice << "/" << c.transposeChoice;
+        EXPECT_TRUE (runMessagesUntil ([&] { return cell.getText() == c.text; })) << c.octaveChoice << "/" << c.transposeChoice << ": " << cell.getText();
     }
 }
 

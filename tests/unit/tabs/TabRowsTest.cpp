@@ -3,6 +3,7 @@
 #include "TabOnProcessor.h"
 
 #include "foundation/ColorScheme.h"
+#include "support/RunMessagesUntil.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"
@@ -54,8 +55,7 @@ TYPED_TEST (TabRows, RenamedInstrumentsReachTheRowLabelsAfterThePostedCall)
     ASSERT_NE (t.processor->mappingManager, nullptr);
     t.processor->mappingManager->setInstrumentName (0, 2, "RIDE");
     EXPECT_EQ (t.tab->rowLabels[2]->getText(), "HH") << "not synchronously";
-    tabs_test::pumpMessages (30);
-    EXPECT_EQ (t.tab->rowLabels[2]->getText(), "RIDE");
+    EXPECT_TRUE (runMessagesUntil ([&] { return t.tab->rowLabels[2]->getText() == "RIDE"; }));
     EXPECT_EQ (t.tab->rowLabels[3]->getText(), "BD'") << "only the renamed row";
 }
 

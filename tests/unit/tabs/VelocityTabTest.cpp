@@ -2,6 +2,7 @@
 // their parameters, the level marks of the timer, RANDOMIZE / RESET, the bypass switches and the
 // accent curve.
 #include "TabOnProcessor.h"
+#include "support/RunMessagesUntil.h"
 #include "support/ParameterTreeHost.h"
 #include "generator/tabs/TabHelpers.h"
 #include "generator/tabs/VelocityTabComponent.h"
@@ -151,7 +152,7 @@ TEST (VelocityTab, AFlatBenderRandomisesAnyOtherResets)
 
     press (*tab.randomResetButton);
     EXPECT_TRUE (tab.randomResetButton->pressed);
-    tabs_test::pumpMessages (30);
+    EXPECT_TRUE (runMessagesUntil ([&] { return tab.vbRandomLabel->getText() == "RESET"; }));
     int moved = 0;
     for (auto* id : benderIds)
     {
@@ -166,7 +167,7 @@ TEST (VelocityTab, AFlatBenderRandomisesAnyOtherResets)
     EXPECT_EQ (tab.vbRandomLabel->getText(), "RESET");
 
     press (*tab.randomResetButton);
-    tabs_test::pumpMessages (30);
+    EXPECT_TRUE (runMessagesUntil ([&] { return tab.vbRandomLabel->getText() == "RANDOMIZE"; }));
     for (auto* id : benderIds)
         EXPECT_EQ (t.value (id), 0.0f) << id;
     EXPECT_EQ (tab.vbRandomLabel->getText(), "RANDOMIZE");
@@ -202,7 +203,7 @@ TEST (VelocityTab, RandomizeAndResetSetEachAmountInAGestureOfItsOwn)
             g->events.clear();
 
         press (*tab.randomResetButton);
-        tabs_test::pumpMessages (30);
+        EXPECT_TRUE (runMessagesUntil ([&] { return tab.vbRandomLabel->getText() != juce::String (step); })) << step;
         int moved = 0;
         for (size_t k = 0; k < gestures.size(); ++k)
         {
