@@ -32,12 +32,16 @@ TEST (PresetStripWindow, ArrowsNameAndMark)
 
         host.click (210, 26);
         EXPECT_TRUE (host.waitForLine ("name clicked", 3000));
-        // The name between the arrows (strip x 10..410), in the theme's primary text colour.
-        const auto text = (juce::String (theme) == "Light" ? ColorScheme::builtInLight() : ColorScheme::builtInDark()).colour (ColorScheme::TextPrimary);
+        // The name between the arrows (strip x 10..410), in the theme's primary text colour on the
+        // theme's background (one theme's text is near the other's background: both are checked).
+        const auto scheme = juce::String (theme) == "Light" ? ColorScheme::builtInLight() : ColorScheme::builtInDark();
+        const auto text = scheme.colour (ColorScheme::TextPrimary), background = scheme.colour (ColorScheme::Background);
         const juce::Rectangle<int> name (140, 12, 140, 28);
-        const auto written = [&] (const juce::Image& i) { return countNear (i, name, text, 40) > 30; };
+        const auto written = [&] (const juce::Image& i)
+        { return countNear (i, name, text, 40) > 30 && countNear (i, name, background, 6) > name.getWidth() * name.getHeight() / 2; };
         const auto image = host.screenshotWhen (juce::String ("preset-strip-") + theme + ".png", written);
-        EXPECT_TRUE (written (image)) << countNear (image, name, text, 40) << " pixels of the name";
+        EXPECT_TRUE (written (image)) << countNear (image, name, text, 40) << " pixels of the name, "
+                                      << countNear (image, name, background, 6) << " of the background";
         host.stop();
     }
 }
