@@ -1,68 +1,53 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
+#include <array>
 #include <atomic>
-#include <thread>
-#include <utility>
-#include <vector>
+#include <cstdint>
 
-// A spin lock on a 32-bit flag: compare-and-swap up to 20 times, then yield between tries.
-class TriggerSpinLock
-{
-public:
-    void lock() noexcept
-    {
-        for (int i = 0; i < 20; ++i)
-            if (tryLock())
-                return;
-        while (! tryLock())
-            std::this_thread::yield();
-    }
-
-    void unlock() noexcept { flag.store (0, std::memory_order_release); }
-
-private:
-    bool tryLock() noexcept
-    {
-        int expected = 0;
-        return flag.compare_exchange_strong (expected, 1, std::memory_order_acquire);
-    }
-
-    std::atomic<int> flag { 0 };
-};
-
-// Triggers queued by the interface and swapped out by the audio thread once per block; the audio
-// side never allocates (the two vectors trade storage).
-template <typename Trigger>
+// Triggers queued by the interface (any thread but the audio thread) and taken by the audio thread
+// once per block, in order. The capacity is fixed: a push into a full queue drops its trigger and
+// counts it. The audio side neither allocates nor waits; only the pushing threads share a lock,
+// among themselves.
+template <typename Trigger, int capacity = 256>
 class TriggerQueue
 {
 public:
-    explicit TriggerQueue (std::size_t reserved = 32)
+    // False when the queue was full and the trigger dropped.
+    bool push (const Trigger& t)
     {
-        queue.reserve (reserved);
-        swapBuffer.reserve (reserved);
+        const juce::SpinLock::ScopedLockType sl (pushLock);
+        const auto scope = fifo.write (1);
+        if (scope.blockSize1 + scope.blockSize2 == 0)
+        {
+            dropped.fetch_add (1, std::memory_order_relaxed);
+            return false;
+        }
+        slots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = t;
+        return true;
     }
 
-    void push (const Trigger& t)
-    {
-        lock.lock();
-        queue.push_back (t);
-        lock.unlock();
-    }
-
-    // Audio thread: takes everything queued so far and hands each entry to fn in order.
+    // Audio thread: hands each trigger queued so far to fn, oldest first.
     template <typename Fn>
     void drain (Fn&& fn)
     {
-        lock.lock();
-        std::swap (queue, swapBuffer);
-        lock.unlock();
-        for (const auto& t : swapBuffer)
-            fn (t);
-        swapBuffer.clear();
+        const auto scope = fifo.read (fifo.getNumReady());
+        for (int i = 0; i < scope.blockSize1; ++i)
+            fn (slots[(size_t) (scope.startIndex1 + i)]);
+        for (int i = 0; i < scope.blockSize2; ++i)
+            fn (slots[(size_t) (scope.startIndex2 + i)]);
     }
 
+    // Triggers dropped because the audio thread had not taken the earlier ones yet.
+    std::uint64_t getDroppedCount() const noexcept { return dropped.load (std::memory_order_relaxed); }
+
+    // The most that can wait at once (one slot of the ring stays free).
+    static constexpr int maxPending = capacity - 1;
+
 private:
-    TriggerSpinLock lock;
-    std::vector<Trigger> queue;
-    std::vector<Trigger> swapBuffer;
+    juce::AbstractFifo fifo { capacity };
+    std::array<Trigger, (size_t) capacity> slots {};
+    juce::SpinLock pushLock;
+    std::atomic<std::uint64_t> dropped { 0 };
 };
