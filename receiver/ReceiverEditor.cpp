@@ -121,7 +121,7 @@ juce::String ReceiverEditor::getTitleText() const
 
 void ReceiverEditor::paint (juce::Graphics& g)
 {
-    const auto& scheme = processor.getColourScheme();
+    const auto scheme = processor.getColourScheme();
     const int w = juce::jmax (0, getWidth() - 40);
     const int inner = juce::jmax (0, getHeight() - 40);
     const int t = juce::jmin (inner, 30);
@@ -367,7 +367,7 @@ std::int32_t ReceiverEditor::cableKey (char letter, char lane, int channel) noex
 
 void ReceiverEditor::applyTheme()
 {
-    const auto& scheme = processor.getColourScheme();
+    const auto scheme = processor.getColourScheme();
     applySchemeToLookAndFeel (lookAndFeel, scheme);
 
     themeDropdown.setTextColour (lookAndFeel.findColour (KovoColourIds::accentColourId));

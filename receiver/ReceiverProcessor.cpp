@@ -486,7 +486,7 @@ void ReceiverProcessor::getStateInformation (juce::MemoryBlock& dest)
     xml.setAttribute ("uuid", juce::String::toHexString ((juce::int64) linkId.load()));
     xml.setAttribute ("editorHeight", editorHeight.load());
     xml.setAttribute ("displayMode", displayMode.load());
-    xml.setAttribute ("themeName", themeName);
+    xml.setAttribute ("themeName", getThemeName());
     copyXmlToBinary (xml, dest);
 }
 
@@ -512,8 +512,7 @@ void ReceiverProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto height = xml->getIntAttribute ("editorHeight", 0);
     editorHeight.store (height >= minEditorHeight && height <= maxEditorHeight ? height : 0);
     displayMode.store (xml->getIntAttribute ("displayMode", 0) != 0 ? 1 : 0);
-    themeName = xml->getStringAttribute ("themeName", "Dark");
-    selectThemeByName (*themeList, themeName, colourScheme);
+    selectTheme (xml->getStringAttribute ("themeName", "Dark"));
 
     stateRestored.store (true);
     tryStartLinkThread();
@@ -521,6 +520,22 @@ void ReceiverProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void ReceiverProcessor::selectTheme (const juce::String& name)
 {
-    themeName = name;
-    selectThemeByName (*themeList, themeName, colourScheme);
+    auto text = name;
+    ColorScheme scheme;
+    selectThemeByName (*themeList, text, scheme);
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    std::swap (themeName, text); // the old name is let go outside the lock
+    colourScheme = scheme;
+}
+
+juce::String ReceiverProcessor::getThemeName() const
+{
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    return themeName;
+}
+
+ColorScheme ReceiverProcessor::getColourScheme() const
+{
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    return colourScheme;
 }

@@ -108,10 +108,11 @@ public:
     int getDisplayMode() const noexcept                     { return displayMode.load(); }
     void setDisplayMode (int mode) noexcept                 { displayMode.store (mode != 0 ? 1 : 0); }
 
-    // Message thread.
+    // The list is scanned once, when the processor is made. The name and the colours are also set
+    // by a state restore on the host's thread: copies taken under the theme lock.
     const ThemeList& getThemeList() const noexcept          { return *themeList; }
-    const juce::String& getThemeName() const noexcept       { return themeName; }
-    const ColorScheme& getColourScheme() const noexcept     { return colourScheme; }
+    juce::String getThemeName() const;
+    ColorScheme getColourScheme() const;
     // Stores the name and reloads the colours by it (the built-in Dark when nothing matches).
     void selectTheme (const juce::String& name);
 
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<ThemeList> themeList;
     juce::String themeName { "Dark" };
     ColorScheme colourScheme;
+    mutable juce::SpinLock themeLock;
 
     std::unique_ptr<ReceiverLinkMessage> message;   // scratch of the link thread
 

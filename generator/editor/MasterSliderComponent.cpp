@@ -11,7 +11,7 @@ MasterSliderComponent::MasterSliderComponent (juce::RangedAudioParameter& parame
     setInterceptsMouseClicks (true, false);
     setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
     setTitle (parameter.getName (1024));
-    attachment = std::make_unique<juce::ParameterAttachment> (parameter, [this] (float v) {
+    attachment = std::make_unique<RelayedParameterAttachment> (parameter, [this] (float v) {
         value = v;
         repaint();
         if (onValueChanged)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/RelayedParameterAttachment.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -16,7 +18,7 @@ public:
 
     std::function<void()> onReset;
     std::function<void (float)> onValueChanged;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    std::unique_ptr<RelayedParameterAttachment> attachment;
     float value = 0.0f;
     float minValue = 0.0f, maxValue = 1.0f;
     bool bipolar = false;

@@ -62,7 +62,7 @@ void MasterSlidersPanel::rebuild()
                 if (*attachment != nullptr)
                     (*attachment)->setValueAsCompleteGesture (on ? 1.0f : 0.0f);
             };
-            modeAttachment = std::make_unique<juce::ParameterAttachment> (*mode, [b] (float v) { b->setState (v >= 0.5f); });
+            modeAttachment = std::make_unique<RelayedParameterAttachment> (*mode, [b] (float v) { b->setState (v >= 0.5f); });
             modeAttachment->sendInitialUpdate();
         }
 

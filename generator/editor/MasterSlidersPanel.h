@@ -28,7 +28,7 @@ public:
     std::array<int, maxRows> rowOrder {};
     std::array<std::unique_ptr<MasterSliderComponent>, maxRows> sliders;
     std::array<std::unique_ptr<ChaosModeButton>, maxRows> modeButtons;
-    std::array<std::unique_ptr<juce::ParameterAttachment>, maxRows> modeAttachments;
+    std::array<std::unique_ptr<RelayedParameterAttachment>, maxRows> modeAttachments;
 
     // Discards every row and builds them again for the current mainIndex.
     void rebuild();

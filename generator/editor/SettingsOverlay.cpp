@@ -391,7 +391,7 @@ void SettingsOverlay::refreshMidiInputDevices()
 
     // The chosen device is "missing" while it is not open.
     const bool missing = input.hasSelection() && ! input.isDeviceOpen();
-    const auto& current = input.getSelectedName();
+    const auto current = input.getSelectedName();
     int selected = -1;
     if (! missing && current.isNotEmpty())
     {
@@ -409,7 +409,7 @@ void SettingsOverlay::refreshMidiInputDevices()
     }
     midiPortDropdown->setItems (items);
     midiPortDropdown->setSelectedId (selected);
-    midiPortDropdown->setTextColour (juce::Colour (processor.colourScheme[missing ? ColorScheme::TextInactive : ColorScheme::Accent]));
+    midiPortDropdown->setTextColour (juce::Colour (processor.getColourScheme()[missing ? ColorScheme::TextInactive : ColorScheme::Accent]));
 }
 
 void SettingsOverlay::selectMidiPort (int itemId)
@@ -442,7 +442,7 @@ void SettingsOverlay::applyColours()
                             midiChannelDropdown.get() })
         dropdown->setTextColour (accent);
     const bool missing = processor.getStandaloneMidiInput().hasSelection() && ! processor.getStandaloneMidiInput().isDeviceOpen();
-    midiPortDropdown->setTextColour (juce::Colour (processor.colourScheme[missing ? ColorScheme::TextInactive : ColorScheme::Accent]));
+    midiPortDropdown->setTextColour (juce::Colour (processor.getColourScheme()[missing ? ColorScheme::TextInactive : ColorScheme::Accent]));
     bpmDisplay->textColour = accent;
     updateNotice->textColour = primary;
     updateNotice->linkColour = accent;

@@ -928,7 +928,8 @@ void TessarinKovoEditor::buildXYMapAndMasterPanel()
     contentRoot.addAndMakeVisible (*settingsButton);
 
     holdButton = std::make_unique<HoldButton>();
-    holdAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, "harmonic_hold", holdButton->toggle);
+    if (auto* hold = tree.getParameter ("harmonic_hold"))
+        holdAttachment = std::make_unique<RelayedButtonAttachment> (*hold, holdButton->toggle);
     setTitleFromParameter (holdButton->toggle, tree, "harmonic_hold");
     holdButton->toggle.onStateChange = [self = SafePointer<TessarinKovoEditor> (this)] {
         if (self != nullptr && self->holdButton != nullptr)
@@ -988,7 +989,7 @@ void TessarinKovoEditor::setMasterSlider (int index)
     if (auto* mode = tree.getParameter (e.modeParameterId))
     {
         masterModeButton->setTitle (mode->getName (1024));
-        masterModeAttachment = std::make_unique<juce::ParameterAttachment> (*mode, [this] (float v) {
+        masterModeAttachment = std::make_unique<RelayedParameterAttachment> (*mode, [this] (float v) {
             if (masterModeButton != nullptr)
                 masterModeButton->setState (v >= 0.5f);
         });
@@ -1820,7 +1821,7 @@ void TessarinKovoEditor::showTutorialStep()
                          truncToInt (W * tutorialPlacement[2]), truncToInt (areaH * tutorialPlacement[3]));
 
     const int index = presets->getCurrentPresetIndex();
-    tutorial->title = presets->currentName;
+    tutorial->title = presets->getCurrentName();
     tutorial->text = presets->description;
     tutorial->hasPrevious = index > 0;
     tutorial->hasNext = true;
@@ -2315,7 +2316,7 @@ void TessarinKovoEditor::handleSettingsChanged()
     if (settingsOverlay != nullptr && settingsOverlay->isVisible())
         settingsOverlay->refreshFromProcessor();
     if (kitTab != nullptr)
-        kitTab->setNoteDisplayMode (processor.drumNoteDisplay != "number");
+        kitTab->setNoteDisplayMode (processor.showsDrumNoteNames());
 }
 
 //==============================================================================
@@ -2452,7 +2453,7 @@ void TessarinKovoEditor::followParameters (juce::Component& picker, const juce::
         auto* param = follows[i].first->isNotEmpty() ? tree.getParameter (*follows[i].first) : nullptr;
         if (param == nullptr || ! *follows[i].second)
             continue;
-        pickerAttachments[i] = std::make_unique<juce::ParameterAttachment> (
+        pickerAttachments[i] = std::make_unique<RelayedParameterAttachment> (
             *param,
             [p = SafePointer<juce::Component> (&picker), onValue = *follows[i].second] (float v) {
                 if (p != nullptr && p->isVisible())
@@ -2530,7 +2531,7 @@ void TessarinKovoEditor::openShapeOverlay (int channel, ShapeCellDisplay* cell)
     strumAttachment.reset();
     if (auto* strum = tree.getParameter (strumId))
     {
-        strumAttachment = std::make_unique<juce::SliderParameterAttachment> (*strum, picker.strumTimeKnob);
+        strumAttachment = std::make_unique<RelayedSliderAttachment> (*strum, picker.strumTimeKnob);
         picker.strumTimeKnob.setTitle (strum->getName (256));
     }
 
@@ -2887,13 +2888,14 @@ void TessarinKovoEditor::openNoteSelectorOverlay (int channel, int kit, NoteCell
             self->processor.setKitNoteOff (kit - 1, channel, on);
     });
 
-    picker.setShowNoteNames (processor.drumNoteDisplay != "number");
+    picker.setShowNoteNames (processor.showsDrumNoteNames());
     picker.onDrumNoteDisplayChanged = [self] (bool showNames) {
         if (self == nullptr)
             return;
-        self->processor.drumNoteDisplay = showNames ? "name" : "number";
+        const juce::String mode (showNames ? "name" : "number");
+        self->processor.setDrumNoteDisplay (mode);
         if (self->isStandaloneProgram())
-            self->processor.getGlobalSettings().write ("drum_note_display", self->processor.drumNoteDisplay);
+            self->processor.getGlobalSettings().write ("drum_note_display", mode);
         if (self->kitTab != nullptr)
             self->kitTab->setNoteDisplayMode (showNames);
     };

@@ -3,6 +3,9 @@
 #include "foundation/BipolarKnobLookAndFeel.h"
 #include "foundation/CustomComboBoxLookAndFeel.h"
 #include "foundation/KovoLookAndFeel.h"
+#include "foundation/RelayedButtonAttachment.h"
+#include "foundation/RelayedParameterAttachment.h"
+#include "foundation/RelayedSliderAttachment.h"
 #include "foundation/TabLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -140,7 +143,7 @@ public:
     std::unique_ptr<XYPadComponent> xyPad;
     std::unique_ptr<MasterSliderComponent> masterSlider;
     std::unique_ptr<ChaosModeButton> masterModeButton;
-    std::unique_ptr<juce::ParameterAttachment> masterModeAttachment;
+    std::unique_ptr<RelayedParameterAttachment> masterModeAttachment;
     std::unique_ptr<juce::Label> bottomSliderLabel;
     int masterSliderIndex = 2;
     std::unique_ptr<TransportButton> transportButton;
@@ -150,7 +153,7 @@ public:
     std::unique_ptr<MasterSlidersToggleButton> masterSlidersToggle;
     std::unique_ptr<SettingsButton> settingsButton;
     std::unique_ptr<HoldButton> holdButton;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> holdAttachment;
+    std::unique_ptr<RelayedButtonAttachment> holdAttachment;
     std::unique_ptr<juce::Label> mastersHeader, mastersModeHeader;
     std::array<std::unique_ptr<juce::Label>, 6> masterRowLabels;
     int secondPanelTab = 0;
@@ -173,9 +176,9 @@ public:
     std::unique_ptr<TessarinKovo::ShapeOverlay> shapePicker;
     ShapeCellDisplay* shapeSource = nullptr;
     int shapeChannel = -1;
-    std::unique_ptr<juce::SliderParameterAttachment> strumAttachment;
+    std::unique_ptr<RelayedSliderAttachment> strumAttachment;
     // Keep the picker opened last in step with its parameters.
-    std::array<std::unique_ptr<juce::ParameterAttachment>, 2> pickerAttachments;
+    std::array<std::unique_ptr<RelayedParameterAttachment>, 2> pickerAttachments;
     std::unique_ptr<TessarinKovo::LockOverlay> lockPicker;
     LockCellDisplay* lockSource = nullptr;
     int lockChannel = -1;

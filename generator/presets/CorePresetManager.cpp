@@ -7,6 +7,7 @@
 #include "generator/processor/KovoPluginState.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace core::bindings::presets
 {
@@ -162,6 +163,7 @@ bool PresetManager::step (int direction)
 
 int PresetManager::getCurrentPresetIndex() const
 {
+    const auto currentFile = getCurrentFile();
     if (currentFile == juce::File())
         return -1;
     for (size_t i = 0; i < entries.size(); ++i)
@@ -187,16 +189,22 @@ juce::String PresetManager::categoryOf (const juce::File& file) const
 
 void PresetManager::setCurrentPresetFile (const juce::File& file)
 {
-    currentFile = file;
-    currentName = file.getFileNameWithoutExtension();
-    currentCategory = categoryOf (file);
+    CurrentPreset next { file, file.getFileNameWithoutExtension(), categoryOf (file) };
+    const juce::SpinLock::ScopedLockType sl (currentLock);
+    std::swap (current, next); // the old texts are let go outside the lock
 }
 
 void PresetManager::clearCurrentPreset()
 {
-    currentFile = juce::File();
-    currentName = {};
-    currentCategory = {};
+    CurrentPreset none;
+    const juce::SpinLock::ScopedLockType sl (currentLock);
+    std::swap (current, none);
+}
+
+PresetManager::CurrentPreset PresetManager::getCurrentPreset() const
+{
+    const juce::SpinLock::ScopedLockType sl (currentLock);
+    return current;
 }
 
 juce::File PresetManager::getPresetFileFor (const PresetKey& key, const juce::File& base)
@@ -211,6 +219,7 @@ juce::File PresetManager::getPresetFileFor (const PresetKey& key, const juce::Fi
 void PresetManager::currentFileMoved (const juce::File& oldFile, const juce::File& newFile)
 {
     juce::File moved;
+    const auto currentFile = getCurrentFile();
     if (currentFile == juce::File() || oldFile == juce::File())
         return;
     if (currentFile == oldFile)

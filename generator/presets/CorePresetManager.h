@@ -16,7 +16,8 @@ namespace core::bindings::presets
 {
 // The preset library: where preset files live, the sorted list of the factory and user presets,
 // the current preset and the loads by file, by name and by stepping through a category. What a
-// preset holds is the business of the subclass. Message thread only.
+// preset holds is the business of the subclass. Message thread only, except for the current preset,
+// which the host's state thread also reads and sets: it is guarded, and read as a copy.
 class PresetManager
 {
 public:
@@ -57,9 +58,20 @@ public:
     bool loadNextPreset();
     bool loadPreviousPreset();
 
+    struct CurrentPreset
+    {
+        juce::File file;
+        juce::String name, category;
+    };
+
     int getCurrentPresetIndex() const;
     void setCurrentPresetFile (const juce::File& file);
     void clearCurrentPreset();
+    // Any thread: the current preset's file, name and category, taken together.
+    CurrentPreset getCurrentPreset() const;
+    juce::File getCurrentFile() const { return getCurrentPreset().file; }
+    juce::String getCurrentName() const { return getCurrentPreset().name; }
+    juce::String getCurrentCategory() const { return getCurrentPreset().category; }
     // base/category/name.xml (base/name.xml without a category); an empty file when the name or
     // category could lead outside base.
     static juce::File getPresetFileFor (const PresetKey& key, const juce::File& base);
@@ -77,8 +89,6 @@ public:
     juce::String author, description;
     std::atomic<bool> modified { false };
     std::vector<PresetEntry> entries;
-    juce::File currentFile;
-    juce::String currentName, currentCategory;
     // While set, parameter changes do not mark the current preset modified (state restore).
     std::atomic<bool> suppressModified { false };
 
@@ -86,6 +96,8 @@ private:
     bool step (int direction);
 
     Folders folders;
+    mutable juce::SpinLock currentLock;
+    CurrentPreset current;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

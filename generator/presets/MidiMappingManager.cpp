@@ -73,8 +73,6 @@ MidiMappingManager::MidiMappingManager (juce::AudioProcessorValueTreeState& tree
         for (int c = 0; c < kChannels; ++c)
             kit[c] = defaultInstrumentName (c);
 
-    self = this;
-
     fs::prepareDataFolders();
     installFactoryKitMappings();
     rescanMappings();
@@ -84,7 +82,6 @@ MidiMappingManager::MidiMappingManager (juce::AudioProcessorValueTreeState& tree
 MidiMappingManager::~MidiMappingManager()
 {
     parameters.removeParameterListener ("active_kit", this);
-    masterReference.clear(); // a notification still queued now finds nothing
 }
 
 bool MidiMappingManager::runsStandalone() const
@@ -146,27 +143,21 @@ void MidiMappingManager::removeInstrumentNameListener (InstrumentNameListener* l
 void MidiMappingManager::notifyInstrumentNamesChanged()
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
-    {
         listeners.call ([] (InstrumentNameListener& l) { l.instrumentNamesChanged(); });
-        return;
-    }
-
-    juce::MessageManager::callAsync ([ref = self] {
-        if (auto* manager = ref.get())
-            manager->listeners.call ([] (InstrumentNameListener& l) { l.instrumentNamesChanged(); });
-    });
+    else
+        namesPickup.post();
 }
 
 void MidiMappingManager::parameterChanged (const juce::String& parameterID, float)
 {
+    // The names stay; the listeners re-read them for the new kit, outside this listener call. The
+    // audio thread (host automation) only marks: a post would allocate there.
     if (parameterID != "active_kit")
         return;
-
-    // The names stay; the listeners re-read them for the new kit on the message thread.
-    juce::MessageManager::callAsync ([ref = self] {
-        if (auto* manager = ref.get())
-            manager->listeners.call ([] (InstrumentNameListener& l) { l.instrumentNamesChanged(); });
-    });
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        namesPickup.post();
+    else
+        namesPickup.mark();
 }
 
 juce::String MidiMappingManager::midiNoteToName (int note) { return KitMappingText::midiNoteToName (note); }

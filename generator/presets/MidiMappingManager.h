@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MessageThreadPickup.h"
 #include "generator/presets/MappingEntry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,7 +15,7 @@
 // (factory and user folders), the current mapping, and the file format read and written through the
 // hooks the processor installs. The browser uses it on the message thread; the host's state thread
 // may set names and the current mapping, so those are guarded and listener calls always reach the
-// message thread.
+// message thread, one call for any number of changes made meanwhile elsewhere.
 class MidiMappingManager : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -64,7 +65,8 @@ public:
     juce::String getInstrumentName (int kit, int channel) const { return getInstrumentNameOfKit (kit, channel); }
     void addInstrumentNameListener (InstrumentNameListener* listener);
     void removeInstrumentNameListener (InstrumentNameListener* listener);
-    // On the message thread the listeners are called at once; from any other thread the call is posted.
+    // On the message thread the listeners are called at once; from any other thread one call is
+    // posted, and none more while it waits.
     void notifyInstrumentNamesChanged();
     static juce::String defaultInstrumentName (int channel);
 
@@ -114,6 +116,8 @@ public:
     std::unique_ptr<juce::XmlElement> createMappingXml() const;
     bool applyMappingXml (const juce::XmlElement* xml);
 
+    // "active_kit" from any thread, the audio thread under automation included: the listeners
+    // re-read the names on the message thread, once for any number of changes meanwhile.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
 private:
@@ -129,8 +133,7 @@ private:
     juce::String names[kNumKits][kNumChannels];
 
     juce::ThreadSafeListenerList<InstrumentNameListener> listeners;
+    MessageThreadPickup namesPickup { [this] { listeners.call ([] (InstrumentNameListener& l) { l.instrumentNamesChanged(); }); } };
 
-    juce::WeakReference<MidiMappingManager> self; // made once, so other threads only copy it
-    JUCE_DECLARE_WEAK_REFERENCEABLE (MidiMappingManager)
     JUCE_DECLARE_NON_COPYABLE (MidiMappingManager)
 };

@@ -416,7 +416,8 @@ void PresetManager::rememberLastPreset()
     auto* settings = gen->getGlobalSettings().getUserSettings();
     if (settings == nullptr)
         return;
-    settings->setValue ("last_preset_name", currentName);
-    settings->setValue ("last_preset_category", currentCategory);
+    const auto current = getCurrentPreset();
+    settings->setValue ("last_preset_name", current.name);
+    settings->setValue ("last_preset_category", current.category);
     settings->saveIfNeeded();
 }

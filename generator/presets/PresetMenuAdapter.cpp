@@ -33,9 +33,9 @@ juce::String PresetMenuAdapter::getRootPath() const
     return library.getUserPresetsFolder().getParentDirectory().getFullPathName() + "/";
 }
 
-juce::String PresetMenuAdapter::getCurrentName() const { return library.currentName; }
+juce::String PresetMenuAdapter::getCurrentName() const { return library.getCurrentName(); }
 
-juce::String PresetMenuAdapter::getCurrentFolder() const { return library.currentCategory; }
+juce::String PresetMenuAdapter::getCurrentFolder() const { return library.getCurrentCategory(); }
 
 bool PresetMenuAdapter::isModified() const { return library.modified.load(); }
 
@@ -193,8 +193,9 @@ bool PresetMenuAdapter::writeInto (const juce::File& dir, const juce::String& na
 
 bool PresetMenuAdapter::saveCurrent()
 {
-    const auto name = library.currentName;
-    const auto folder = library.currentCategory;
+    const auto current = library.getCurrentPreset();
+    const auto name = current.name;
+    const auto folder = current.category;
     if (name.isEmpty() || isFactoryEntry (name, folder))
         return false;
     return writeInto (Ops::resolve (library.getUserPresetsFolder(), folder), name);
@@ -223,7 +224,7 @@ bool PresetMenuAdapter::deleteEntry (const juce::String& name, const juce::Strin
         return false;
 
     library.rescanPresets();
-    if (library.currentFile == file)
+    if (library.getCurrentFile() == file)
         library.clearCurrentPreset();
     changed();
     return true;

@@ -89,28 +89,24 @@ void PresetPanel::parameterChanged (const juce::String&, float)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        if (navigating)
-            return;
-        if (! library.suppressModified.load())
-            library.modified.store (true);
-        refreshDisplay();
+        if (! navigating)
+            markModified();
         return;
     }
+    if (! library.suppressModified.load() && ! library.modified.load())
+        modifiedPickup.mark();
+}
 
-    if (library.suppressModified.load() || library.modified.load())
-        return;
-    juce::MessageManager::callAsync ([panel = self] {
-        if (panel == nullptr)
-            return;
-        if (! panel->library.suppressModified.load())
-            panel->library.modified.store (true);
-        panel->refreshDisplay();
-    });
+void PresetPanel::markModified()
+{
+    if (! library.suppressModified.load())
+        library.modified.store (true);
+    refreshDisplay();
 }
 
 void PresetPanel::refreshDisplay()
 {
-    const auto& name = library.currentName;
+    const auto name = library.getCurrentName();
     displayText = name.isEmpty() ? juce::String ("Untitled") : name + (library.modified.load() ? " *" : "");
     repaint();
 }

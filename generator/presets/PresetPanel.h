@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MessageThreadPickup.h"
 #include "generator/presets/CorePresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,7 +20,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Any thread: off the message thread the mark is set by a posted call.
+    // Any thread. Off the message thread (host automation on the audio thread, a state restore) it
+    // only marks a pickup; the message thread sets the mark on the pickup's next turn.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // Re-reads the library's current name and modified flag.
@@ -35,10 +37,11 @@ public:
 
 private:
     void step (bool forward);
+    void markModified();
 
     core::bindings::presets::PresetManager& library;
     juce::AudioProcessorValueTreeState& tree;
-    juce::Component::SafePointer<PresetPanel> self { this };
+    MessageThreadPickup modifiedPickup { [this] { markModified(); } };
     bool navigating = false;
     juce::StringArray parameterIds;
     juce::String displayText;

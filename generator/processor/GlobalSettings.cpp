@@ -81,15 +81,15 @@ void GlobalSettings::readInto (TessarinKovoProcessor& p, bool standalone)
     p.padVelocityMin.store (std::clamp (file->getIntValue ("pad_vel_min", 40), 1, 127));
     p.padVelocityMax.store (std::clamp (file->getIntValue ("pad_vel_max", 127), 1, 127));
     p.padRouting.store (std::clamp (file->getIntValue ("pad_routing", 0), 0, 1));
-    p.themeName = file->getValue ("theme_name", "Dark");
-    p.drumNoteDisplay = file->getValue ("drum_note_display", "name");
+    p.setThemeName (file->getValue ("theme_name", "Dark"));
+    p.setDrumNoteDisplay (file->getValue ("drum_note_display", "name"));
     p.secondPanelTabState.store ((float) file->getIntValue ("second_panel_tab_state", 0));
     p.secondPanelLastTab.store (file->getIntValue ("second_panel_last_tab", 5));
 }
 
 void GlobalSettings::loadStartupPreset (core::bindings::presets::PresetManager& presets)
 {
-    if (presets.currentFile != juce::File())
+    if (presets.getCurrentFile() != juce::File())
         return;
     juce::String name, category;
     if (auto* file = getUserSettings())

@@ -158,11 +158,13 @@ int KovoOutputRouter::portCodeFor (const juce::String& name, juce::StringArray& 
 
 int KovoOutputRouter::harmonicPortCode (const juce::String& name)
 {
+    const juce::ScopedLock sl (settingsLock);
     return portCodeFor (name, rememberedHarmonicNames);
 }
 
 int KovoOutputRouter::drumPortCode (const juce::String& name)
 {
+    const juce::ScopedLock sl (settingsLock);
     return portCodeFor (name, rememberedDrumNames);
 }
 
@@ -175,6 +177,7 @@ MidiOutputPort* KovoOutputRouter::resolveMidiOutput (const juce::String& name)
 
 MidiOutputPort* KovoOutputRouter::getOrOpenMidiOutput (const juce::String& name)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (auto it = cache.find (name); it != cache.end())
         return it->second.get();
     if (failedNames.contains (name))
@@ -206,6 +209,7 @@ MidiOutputPort* KovoOutputRouter::getOrOpenMidiOutput (const juce::String& name)
 //==============================================================================
 HarmonicOutputRecord KovoOutputRouter::recordFor (const juce::String& name, int channel, bool harmonic)
 {
+    const juce::ScopedLock sl (settingsLock);
     HarmonicOutputRecord r;
     r.device = resolveMidiOutput (name);
     r.virtualIndex = virtualPortIndexForName (name);
@@ -216,6 +220,7 @@ HarmonicOutputRecord KovoOutputRouter::recordFor (const juce::String& name, int 
 
 void KovoOutputRouter::refreshHarmonicOutput (int output, bool cutNotes)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (! validOutput (output))
         return;
     auto& pending = harmonicPending[output];
@@ -229,6 +234,7 @@ void KovoOutputRouter::refreshHarmonicOutput (int output, bool cutNotes)
 
 void KovoOutputRouter::refreshDrumOutput (int output)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (! validOutput (output))
         return;
     auto& pending = drumPending[output];
@@ -240,6 +246,7 @@ void KovoOutputRouter::refreshDrumOutput (int output)
 
 void KovoOutputRouter::setHarmonicOutputPort (int output, const juce::String& requested)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (! validOutput (output))
         return;
     const auto name = migrateLegacyHarmonicPortName (requested);
@@ -258,6 +265,7 @@ void KovoOutputRouter::setHarmonicOutputPort (int output, const juce::String& re
 
 void KovoOutputRouter::setDrumOutputPort (int output, const juce::String& requested)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (! validOutput (output))
         return;
     const auto name = migrateLegacyDrumPortName (requested);
@@ -279,33 +287,39 @@ void KovoOutputRouter::setDrumOutputPort (int output, const juce::String& reques
 
 juce::String KovoOutputRouter::getHarmonicOutputPort (int output) const
 {
+    const juce::ScopedLock sl (settingsLock);
     return validOutput (output) ? harmonicNames[output] : juce::String();
 }
 
 juce::String KovoOutputRouter::getDrumOutputPort (int output) const
 {
+    const juce::ScopedLock sl (settingsLock);
     return validOutput (output) ? drumNames[output] : juce::String();
 }
 
 void KovoOutputRouter::setHarmonicMidiChannel (int output, int channel)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (validOutput (output))
         harmonicChannels[output] = channel;
 }
 
 int KovoOutputRouter::getHarmonicMidiChannel (int output) const
 {
+    const juce::ScopedLock sl (settingsLock);
     return validOutput (output) ? juce::jlimit (1, 16, harmonicChannels[output]) : 1;
 }
 
 void KovoOutputRouter::setDrumMidiChannel (int output, int channel)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (validOutput (output))
         drumChannels[output] = channel;
 }
 
 int KovoOutputRouter::getDrumMidiChannel (int output) const
 {
+    const juce::ScopedLock sl (settingsLock);
     return validOutput (output) ? juce::jlimit (1, 16, drumChannels[output]) : 10;
 }
 
@@ -334,6 +348,7 @@ int KovoOutputRouter::activeKitIndex() const
 
 void KovoOutputRouter::loadActiveKitRouting (bool cutNotes)
 {
+    const juce::ScopedLock sl (settingsLock);
     const int k = activeKitIndex();
     for (int c = 0; c < numOutputs; ++c)
     {
@@ -355,6 +370,7 @@ void KovoOutputRouter::loadActiveKitRouting (bool cutNotes)
 
 void KovoOutputRouter::copyDrumRoutingToAllKits()
 {
+    const juce::ScopedLock sl (settingsLock);
     for (int c = 0; c < numOutputs; ++c)
     {
         for (int k = 0; k < numKits; ++k)
@@ -370,22 +386,26 @@ void KovoOutputRouter::copyDrumRoutingToAllKits()
 //==============================================================================
 juce::String KovoOutputRouter::getKitDrumOutputPort (int kit, int channel) const
 {
+    const juce::ScopedLock sl (settingsLock);
     return validKit (kit, channel) ? kitDrumNames[kit][channel] : juce::String ("KOVO 1");
 }
 
 void KovoOutputRouter::setKitDrumOutputPort (int kit, int channel, const juce::String& name)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (validKit (kit, channel))
         kitDrumNames[kit][channel] = migrateLegacyDrumPortName (name);
 }
 
 int KovoOutputRouter::getKitDrumMidiChannel (int kit, int channel) const
 {
+    const juce::ScopedLock sl (settingsLock);
     return validKit (kit, channel) ? juce::jlimit (1, 16, kitDrumChannels[kit][channel]) : 10;
 }
 
 void KovoOutputRouter::setKitDrumMidiChannel (int kit, int channel, int value)
 {
+    const juce::ScopedLock sl (settingsLock);
     if (validKit (kit, channel))
         kitDrumChannels[kit][channel] = juce::jlimit (1, 16, value);
 }
@@ -463,6 +483,7 @@ bool KovoOutputRouter::takeLinkDrumCancel (int channel) noexcept
 //==============================================================================
 void KovoOutputRouter::watchDevices()
 {
+    const juce::ScopedLock sl (settingsLock);
     const auto blocks = audioBlockCount.load();
 
     // The audio thread may still use an output retired less than two blocks ago.
@@ -534,6 +555,18 @@ void KovoOutputRouter::watchDevices()
     const auto stamp = audioBlockCount.load();
     for (auto i = firstNew; i < retired.size(); ++i)
         retired[i].retiredAt = stamp;
+}
+
+int KovoOutputRouter::getNumOpenOutputs() const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return (int) cache.size();
+}
+
+int KovoOutputRouter::getNumRetiredOutputs() const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return (int) retired.size();
 }
 
 //==============================================================================

@@ -50,7 +50,8 @@ public:
     MidiOutputPort* resolveMidiOutput (const juce::String& name);
     MidiOutputPort* getOrOpenMidiOutput (const juce::String& name);
 
-    // Outputs (message thread). Channels are plain fields: write them, then refresh.
+    // Outputs (message thread, or the host's thread restoring a state). Channels are plain fields:
+    // write them, then refresh.
     void setHarmonicOutputPort (int output, const juce::String& name);
     void setDrumOutputPort (int output, const juce::String& name);
     juce::String getHarmonicOutputPort (int output) const;
@@ -102,8 +103,8 @@ public:
     // The device watcher's work, once a second (message thread).
     void watchDevices();
     std::uint32_t getAudioBlockCount() const noexcept { return audioBlockCount.load(); }
-    int getNumOpenOutputs() const noexcept { return (int) cache.size(); }
-    int getNumRetiredOutputs() const noexcept { return (int) retired.size(); }
+    int getNumOpenOutputs() const;
+    int getNumRetiredOutputs() const;
 
     // Audio thread.
     void prepare (double sampleRate);
@@ -161,7 +162,10 @@ private:
     SystemMidiDevices& devices;
     WinMidiVirtualPorts* virtualPorts;
 
-    // Message thread.
+    // The message thread's, and the host's state thread's while it restores: under settingsLock,
+    // which the audio thread never takes. Notifications go out under it (it is recursive, and what
+    // they reach on other threads only posts).
+    mutable juce::CriticalSection settingsLock;
     juce::String harmonicNames[numOutputs];
     int harmonicChannels[numOutputs];
     juce::String drumNames[numOutputs];

@@ -187,7 +187,7 @@ void KovoPluginState::write (TessarinKovoProcessor& p, juce::MemoryBlock& dest)
             }
 
     set ("theme_name", p.getThemeName());
-    set ("drum_note_display", p.drumNoteDisplay);
+    set ("drum_note_display", p.getDrumNoteDisplay());
     set ("beat_monitor_state", boolText (p.beatMonitor.load() >= 0.5f));
     set ("master_limit_tick_state", boolText (p.masterLimitTick.load() >= 0.5f));
     set ("pad_monitor_state", boolText (p.padMonitor.load() >= 0.5f));
@@ -200,8 +200,9 @@ void KovoPluginState::write (TessarinKovoProcessor& p, juce::MemoryBlock& dest)
 
     if (auto* presets = p.presetManager.get())
     {
-        set ("preset_name", presets->currentName);
-        set ("preset_category", presets->currentCategory);
+        const auto current = presets->getCurrentPreset();
+        set ("preset_name", current.name);
+        set ("preset_category", current.category);
         set ("preset_modified", boolText (presets->modified));
     }
 
@@ -248,11 +249,11 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
     if (p.isStandalone())
     {
         p.internalClockSync.store (0.0f);
-        p.transport.useInternalClock = true;
+        p.internalClockWanted.store (true);
     }
     else
     {
-        p.transport.useInternalClock = p.internalClockSync.load() <= 0.5f;
+        p.internalClockWanted.store (p.internalClockSync.load() <= 0.5f);
     }
     p.setInternalClockBpm (bpm);
 
@@ -271,7 +272,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         else
         {
             p.midiInput.close();
-            p.fireMember (&TessarinKovoProcessor::onMidiInputDevicesChanged);
+            p.notify (TessarinKovoProcessor::Notice::midiInputs);
         }
     }
     if (has ("midi_input_channel"))
@@ -289,7 +290,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         p.xyMapAnimationMode.store (getInt ("xy_map_animation_mode"));
     else if (has ("xy_map_animation"))
         p.xyMapAnimationMode.store (getBool ("xy_map_animation") ? 2 : 0);
-    p.postMember (&TessarinKovoProcessor::onXyAnimationModeChanged, p.xyMapAnimationMode.load());
+    p.notify (TessarinKovoProcessor::Notice::xyAnimationMode);
 
     if (has ("popup_on_click_close"))
         p.popupOnClickClose.store (getBool ("popup_on_click_close") ? 1 : 0);
@@ -317,7 +318,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         p.padVelocityMin.store (std::clamp (getInt ("pad_vel_min"), 1, 127));
     if (has ("pad_vel_max"))
         p.padVelocityMax.store (std::clamp (getInt ("pad_vel_max"), 1, 127));
-    p.fireMember (&TessarinKovoProcessor::onPadVelocityChanged);
+    p.notify (TessarinKovoProcessor::Notice::padVelocity);
     if (has ("pad_routing"))
         p.padRouting.store (std::clamp (getInt ("pad_routing"), 0, 1));
 
@@ -413,10 +414,10 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
         p.setColourScheme (scheme);
     }
     p.pushChannelColoursToLink();
-    p.fireMember (&TessarinKovoProcessor::onThemeChanged, theme);
+    p.notify (TessarinKovoProcessor::Notice::theme);
 
     if (has ("drum_note_display"))
-        p.drumNoteDisplay = get ("drum_note_display").toString();
+        p.setDrumNoteDisplay (get ("drum_note_display").toString());
 
     auto readSwitch = [&] (const juce::String& key, const juce::String& legacyId, std::atomic<float>& target)
     {
@@ -445,7 +446,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
     if (has ("editor_height"))
         p.editorHeight.store (getInt ("editor_height"));
 
-    p.postMember (&TessarinKovoProcessor::onStateRestored);
+    p.notify (TessarinKovoProcessor::Notice::stateRestored);
 
     // Older global note length becomes kit 1's length where the state has none of its own.
     if (auto child = findParamChild (t, "note_duration"); child.isValid())
@@ -507,7 +508,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
             presets->setCurrentPresetFile (userFile.existsAsFile() || ! factoryFile.existsAsFile() ? userFile : factoryFile);
         presets->modified = wasModified;
         presets->suppressModified.store (true);
-        p.fireOnMessageThread ([presets] { if (presets->onPresetChanged) presets->onPresetChanged(); });
+        p.notify (TessarinKovoProcessor::Notice::presetChanged);
     }
 
     if (auto* mappings = p.mappingManager.get(); mappings != nullptr && has ("midi_mapping_name"))
@@ -524,7 +525,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
             mappings->setCurrentMappingFile (file);
         mappings->modified = wasModified;
         mappings->restoring.store (true);
-        p.fireOnMessageThread ([mappings] { if (mappings->onCurrentMappingChanged) mappings->onCurrentMappingChanged(); });
+        p.notify (TessarinKovoProcessor::Notice::mappingChanged);
     }
 
     if (auto* mappings = p.mappingManager.get())
@@ -536,17 +537,7 @@ void KovoPluginState::read (TessarinKovoProcessor& p, const void* data, int size
     for (int c = 0; c < kChannels; ++c)
         p.pendingHeldStepClear[c].store (1);
 
-    {
-        juce::WeakReference<TessarinKovoProcessor> self (&p);
-        juce::MessageManager::callAsync ([self] {
-            if (self == nullptr)
-                return;
-            if (self->presetManager != nullptr)
-                self->presetManager->suppressModified.store (false);
-            if (self->mappingManager != nullptr)
-                self->mappingManager->restoring.store (false);
-        });
-    }
+    p.notify (TessarinKovoProcessor::Notice::restoreSettled);
 
     if (p.linkSender != nullptr && ! p.linkThreadStarted.exchange (true) && ! p.linkSender->isThreadRunning())
         p.linkSender->startThread (juce::Thread::Priority::highest);

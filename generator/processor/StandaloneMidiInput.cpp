@@ -15,48 +15,46 @@ StandaloneMidiInput::StandaloneMidiInput (const juce::String& ownInput, const ju
 
 StandaloneMidiInput::~StandaloneMidiInput()
 {
-    if (device != nullptr)
-    {
-        device->stop();
-        device.reset();
-    }
+    close();
     callbackObject.reset();
     ownerCallback = nullptr;
 }
 
 void StandaloneMidiInput::selectDevice (const juce::MidiDeviceInfo& info)
 {
-    close();
-
-    if (info.name.isEmpty())
     {
-        if (virtualInputAvailable.load())
+        const juce::ScopedLock sl (selectionLock);
+        closeLocked();
+
+        if (info.name.isEmpty())
         {
-            selectedName = ownInputName;
-            virtualInputSelected.store (true);
+            if (virtualInputAvailable.load())
+            {
+                selectedName = ownInputName;
+                virtualInputSelected.store (true);
+            }
         }
-        if (ownerCallback)
-            ownerCallback();
-        return;
-    }
-
-    const auto found = findDevice (info);
-    selection = true;
-    deviceFound = found.identifier.isNotEmpty();
-    // A device that is not connected keeps its name and identifier for when it comes back.
-    selectedName = deviceFound ? found.name : info.name;
-    selectedIdentifier = deviceFound ? found.identifier : info.identifier;
-    openFailed = true;
-
-    if (deviceFound)
-    {
-        if (callbackObject == nullptr)
-            callbackObject = std::make_unique<MidiInputCallback> (*this);
-        device = devices.openInput (found.identifier, *callbackObject);
-        if (device != nullptr)
+        else
         {
-            device->start();
-            openFailed = false;
+            const auto found = findDevice (info);
+            selection = true;
+            deviceFound = found.identifier.isNotEmpty();
+            // A device that is not connected keeps its name and identifier for when it comes back.
+            selectedName = deviceFound ? found.name : info.name;
+            selectedIdentifier = deviceFound ? found.identifier : info.identifier;
+            openFailed = true;
+
+            if (deviceFound)
+            {
+                if (callbackObject == nullptr)
+                    callbackObject = std::make_unique<MidiInputCallback> (*this);
+                device = devices.openInput (found.identifier, *callbackObject);
+                if (device != nullptr)
+                {
+                    device->start();
+                    openFailed = false;
+                }
+            }
         }
     }
 
@@ -65,6 +63,12 @@ void StandaloneMidiInput::selectDevice (const juce::MidiDeviceInfo& info)
 }
 
 void StandaloneMidiInput::close()
+{
+    const juce::ScopedLock sl (selectionLock);
+    closeLocked();
+}
+
+void StandaloneMidiInput::closeLocked()
 {
     if (device != nullptr)
     {
@@ -100,18 +104,61 @@ juce::MidiDeviceInfo StandaloneMidiInput::findDevice (const juce::MidiDeviceInfo
 
 juce::MidiDeviceInfo StandaloneMidiInput::getSelection() const
 {
+    const juce::ScopedLock sl (selectionLock);
     if (! selection)
         return {};
     return { selectedName, selectedIdentifier };
 }
 
+juce::String StandaloneMidiInput::getSelectedName() const
+{
+    const juce::ScopedLock sl (selectionLock);
+    return selectedName;
+}
+
+juce::String StandaloneMidiInput::getSelectedIdentifier() const
+{
+    const juce::ScopedLock sl (selectionLock);
+    return selectedIdentifier;
+}
+
+bool StandaloneMidiInput::hasSelection() const
+{
+    const juce::ScopedLock sl (selectionLock);
+    return selection;
+}
+
+bool StandaloneMidiInput::isDeviceFound() const
+{
+    const juce::ScopedLock sl (selectionLock);
+    return deviceFound;
+}
+
+bool StandaloneMidiInput::hasOpenFailed() const
+{
+    const juce::ScopedLock sl (selectionLock);
+    return openFailed;
+}
+
+bool StandaloneMidiInput::isDeviceOpen() const
+{
+    const juce::ScopedLock sl (selectionLock);
+    return device != nullptr;
+}
+
 void StandaloneMidiInput::reselectIfPresenceChanged()
 {
-    if (! selection)
-        return;
-    const juce::MidiDeviceInfo saved { selectedName, selectedIdentifier };
+    juce::MidiDeviceInfo saved;
+    bool wasFound = false;
+    {
+        const juce::ScopedLock sl (selectionLock);
+        if (! selection)
+            return;
+        saved = { selectedName, selectedIdentifier };
+        wasFound = deviceFound;
+    }
     const bool present = findDevice (saved).identifier.isNotEmpty();
-    if (present != deviceFound)
+    if (present != wasFound)
         selectDevice (saved);
 }
 

@@ -33,7 +33,7 @@ public:
                          SystemMidiDevices& devices = SystemMidiDevices::platform());
     ~StandaloneMidiInput();
 
-    // Message thread.
+    // Message thread, or the host's thread restoring a state: the selection is guarded.
     void selectDevice (const juce::MidiDeviceInfo& info);
     void close();
     juce::MidiDeviceInfo findDevice (const juce::MidiDeviceInfo& info) const;
@@ -55,12 +55,12 @@ public:
     void setChannel (int channel) noexcept { channelFilter.store (juce::jlimit (0, 16, channel)); }
     int getChannel() const noexcept { return channelFilter.load(); }
 
-    const juce::String& getSelectedName() const noexcept { return selectedName; }
-    const juce::String& getSelectedIdentifier() const noexcept { return selectedIdentifier; }
-    bool hasSelection() const noexcept { return selection; }
-    bool isDeviceFound() const noexcept { return deviceFound; }
-    bool hasOpenFailed() const noexcept { return openFailed; }
-    bool isDeviceOpen() const noexcept { return device != nullptr; }
+    juce::String getSelectedName() const;
+    juce::String getSelectedIdentifier() const;
+    bool hasSelection() const;
+    bool isDeviceFound() const;
+    bool hasOpenFailed() const;
+    bool isDeviceOpen() const;
 
     // Bytes of messages dropped because the pending buffer was full.
     std::uint64_t getDroppedByteCount() const noexcept { return droppedBytes.load(); }
@@ -71,6 +71,9 @@ private:
     juce::String ownInputName;
     juce::StringArray ownPortNames;
     SystemMidiDevices& devices;
+    void closeLocked();
+
+    mutable juce::CriticalSection selectionLock; // the device and the selection fields below
     std::unique_ptr<MidiInputPort> device;
     std::atomic<bool> virtualInputAvailable { false };
     std::atomic<bool> virtualInputSelected { false };

@@ -10,6 +10,7 @@
 #include "generator/engine/timing/NoteLengths.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
+#include "generator/processor/CoalescedNotice.h"
 #include "generator/processor/GlobalSettings.h"
 #include "generator/processor/HarmonicDeviceWatcher.h"
 #include "generator/processor/KovoPluginState.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
+#include <type_traits>
 
 using core::modules::midi::NoteFilter;
 using core::modules::midi::NoteRequest;
@@ -71,6 +74,64 @@ private:
     TessarinKovoProcessor& owner;
 };
 
+// One coalesced notice per kind of editor notification.
+class TessarinKovoProcessor::Notices
+{
+public:
+    using Timing = CoalescedNotice::Timing;
+
+    explicit Notices (TessarinKovoProcessor& p) : owner (p) {}
+
+    CoalescedNotice& of (Notice kind) { return kinds[(size_t) kind]; }
+
+private:
+    template <typename Callback>
+    static void eachChannel (std::uint64_t bits, Callback& callback)
+    {
+        for (int c = 0; c < kNumChannels; ++c)
+            if ((bits & channelBit (c)) != 0 && callback)
+                callback (c);
+    }
+
+    TessarinKovoProcessor& owner;
+    CoalescedNotice kinds[13] {
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t bits) {
+              for (int slot = 0; slot < kNumKits - 1; ++slot)
+                  for (int c = 0; c < kNumChannels; ++c)
+                      for (int field = 0; field < 3; ++field)
+                          if ((bits & kitCellBit (slot, c, field)) != 0 && owner.onKitDataChanged)
+                              owner.onKitDataChanged (slot, c, field);
+          } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t) { if (owner.onPadVelocityChanged) owner.onPadVelocityChanged(); } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t bits) { eachChannel (bits, owner.onHarmonicReceiverRouteChanged); } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t bits) { eachChannel (bits, owner.onDrumReceiverRouteChanged); } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t bits) { eachChannel (bits, owner.onHarmonicOutputChanged); } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t bits) { eachChannel (bits, owner.onDrumOutputChanged); } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t) { if (owner.onThemeChanged) owner.onThemeChanged (owner.getThemeName()); } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t) { if (owner.onMidiInputDevicesChanged) owner.onMidiInputDevicesChanged(); } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t) {
+              if (auto* presets = owner.presetManager.get(); presets != nullptr && presets->onPresetChanged)
+                  presets->onPresetChanged();
+          } },
+        { Timing::atOnceOnMessageThread, [this] (std::uint64_t) {
+              if (auto* mappings = owner.mappingManager.get(); mappings != nullptr && mappings->onCurrentMappingChanged)
+                  mappings->onCurrentMappingChanged();
+          } },
+        { Timing::alwaysPosted, [this] (std::uint64_t) {
+              if (owner.onXyAnimationModeChanged)
+                  owner.onXyAnimationModeChanged (owner.xyMapAnimationMode.load());
+          } },
+        { Timing::alwaysPosted, [this] (std::uint64_t) { if (owner.onStateRestored) owner.onStateRestored(); } },
+        { Timing::alwaysPosted, [this] (std::uint64_t) {
+              if (owner.presetManager != nullptr)
+                  owner.presetManager->suppressModified.store (false);
+              if (owner.mappingManager != nullptr)
+                  owner.mappingManager->restoring.store (false);
+          } },
+    };
+    static_assert (std::extent_v<decltype (kinds)> == (size_t) Notice::restoreSettled + 1);
+};
+
 // Note-offs that the delay queues let go land in the current host buffer.
 class TessarinKovoProcessor::HostNoteOffWriter final : public DelayedNoteOffSink
 {
@@ -98,6 +159,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
                  options.midiDevices != nullptr ? *options.midiDevices : SystemMidiDevices::platform()),
       parameters (*this, nullptr, "TessarinKovo", createParameterLayout())
 {
+    notices = std::make_unique<Notices> (*this);
     for (int c = 0; c < kNumChannels; ++c)
     {
         harmonicRoutes[c].store (0.0f);
@@ -110,10 +172,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
             kitNoteOffs[s][c].store (0.0f);
         }
     }
-    midiInput.ownerCallback = [this] {
-        if (onMidiInputDevicesChanged)
-            fireOnMessageThread ([this] { onMidiInputDevicesChanged(); });
-    };
+    midiInput.ownerCallback = [this] { notify (Notice::midiInputs); };
 
     drums = std::make_unique<DrumEngine> (options.drumSeeds ? *options.drumSeeds : DrumEngineSeeds::fromRandomDevice(), 44100.0);
     internalClock = std::make_unique<InternalClock>();
@@ -122,6 +181,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     if (isStandalone())
     {
         internalClockSync.store (0.0f);
+        internalClockWanted.store (true);
         transport.useInternalClock = true;
         virtualPorts = options.virtualPortBackend ? std::make_unique<WinMidiVirtualPorts> (options.virtualPortBackend())
                                                   : std::make_unique<WinMidiVirtualPorts>();
@@ -164,9 +224,9 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
                                                  options.midiDevices != nullptr ? *options.midiDevices : SystemMidiDevices::platform(),
                                                  virtualPorts.get());
     router->activeKit = [this] { return activeKit(); };
-    router->harmonicOutputChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onHarmonicOutputChanged, i); };
-    router->drumOutputChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onDrumOutputChanged, i); };
-    router->drumReceiverRouteChanged = [this] (int i) { fireMember (&TessarinKovoProcessor::onDrumReceiverRouteChanged, i); };
+    router->harmonicOutputChanged = [this] (int i) { notify (Notice::harmonicOutput, channelBit (i)); };
+    router->drumOutputChanged = [this] (int i) { notify (Notice::drumOutput, channelBit (i)); };
+    router->drumReceiverRouteChanged = [this] (int i) { notify (Notice::drumReceiverRoute, channelBit (i)); };
     router->receiverRoutingChanged = [this] { pushReceiverRoutingToLink(); };
     noteSink = std::make_unique<KovoNoteSink> (*router);
     noteSink->setLinkQueue (linkNotes);
@@ -266,7 +326,7 @@ void TessarinKovoProcessor::installMappingHooks()
         setPadVelocityFixed (fixed);
         setPadVelocityMin (lo);
         setPadVelocityMax (hi);
-        fireMember (&TessarinKovoProcessor::onPadVelocityChanged);
+        notify (Notice::padVelocity);
     };
 }
 
@@ -373,9 +433,47 @@ void TessarinKovoProcessor::cacheParameterPointers()
     }
 }
 
+// One parameter's reaction, on whatever thread changed it (the audio thread under host automation,
+// the host's thread in a state restore): atomics only, and no text to compare or build.
+class TessarinKovoProcessor::ParameterReaction final : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    enum Kind
+    {
+        refresh,
+        activeKitChange,
+        linearPriority,
+        kit1NoteOffSwitch,
+        harmonicShapeChoice,
+        harmonicOctavesChoice,
+        harmonicLockChoice,
+        harmonicTransposeChoice
+    };
+
+    ParameterReaction (TessarinKovoProcessor& p, const juce::String& parameterId, Kind k, int c)
+        : owner (p), id (parameterId), kind (k), channel (c)
+    {
+        owner.parameters.addParameterListener (id, this);
+    }
+
+    ~ParameterReaction() override { owner.parameters.removeParameterListener (id, this); }
+
+    void parameterChanged (const juce::String&, float value) override { owner.react (kind, channel, value); }
+
+private:
+    TessarinKovoProcessor& owner;
+    const juce::String id;
+    const Kind kind;
+    const int channel;
+};
+
 void TessarinKovoProcessor::attachParameterListeners()
 {
-    auto listen = [this] (const juce::String& id) { parameters.addParameterListener (id, this); };
+    std::set<juce::String> listened;
+    auto listen = [this, &listened] (const juce::String& id, ParameterReaction::Kind kind = ParameterReaction::refresh, int channel = 0) {
+        if (listened.insert (id).second)
+            reactions.push_back (std::make_unique<ParameterReaction> (*this, id, kind, channel));
+    };
     listen ("topographic_x");
     listen ("topographic_y");
     for (int c = 0; c < kNumChannels; ++c)
@@ -390,7 +488,7 @@ void TessarinKovoProcessor::attachParameterListeners()
     for (int c = 0; c < kNumChannels; ++c)
     {
         const auto id = makeKitParameterId (1, c, 1);
-        listen (id);
+        listen (id, ParameterReaction::kit1NoteOffSwitch, c);
         kit1NoteOff[c].store (readOr (parameters.getRawParameterValue (id), 0.0f) > 0.5f ? 1 : 0);
     }
 
@@ -401,7 +499,7 @@ void TessarinKovoProcessor::attachParameterListeners()
         for (auto* suffix : perChannel)
             listen (makeChannelPrefix (c) + suffix);
     for (int c = 0; c < kNumChannels; ++c)
-        listen ("linear_priority_" + juce::String (ChannelSet::channelId (c)));
+        listen ("linear_priority_" + juce::String (ChannelSet::channelId (c)), ParameterReaction::linearPriority);
     for (int c = 0; c < kNumChannels; ++c)
         listen ("accent_bender_instrument_" + juce::String (ChannelSet::channelId (c)));
     for (auto* s : { "1n", "2n", "4n", "4nt", "8n" })
@@ -420,14 +518,14 @@ void TessarinKovoProcessor::attachParameterListeners()
     }
     harmonicHoldValue = parameters.getRawParameterValue ("harmonic_hold");
     activeKitValue = parameters.getRawParameterValue ("active_kit");
-    listen ("active_kit");
+    listen ("active_kit", ParameterReaction::activeKitChange);
 
     for (int c = 0; c < kNumChannels; ++c)
     {
         const auto prefix = makeChannelPrefix (c);
-        listen (prefix + "harmonic_shape");
-        listen (prefix + "harmonic_octaves");
-        listen (prefix + "harmonic_transpose");
+        listen (prefix + "harmonic_shape", ParameterReaction::harmonicShapeChoice, c);
+        listen (prefix + "harmonic_octaves", ParameterReaction::harmonicOctavesChoice, c);
+        listen (prefix + "harmonic_transpose", ParameterReaction::harmonicTransposeChoice, c);
         const auto* shape = parameters.getRawParameterValue (prefix + "harmonic_shape");
         const auto* octaves = parameters.getRawParameterValue (prefix + "harmonic_octaves");
         const auto* transpose = parameters.getRawParameterValue (prefix + "harmonic_transpose");
@@ -436,7 +534,7 @@ void TessarinKovoProcessor::attachParameterListeners()
         harmonicTranspose[c].store (transpose != nullptr ? std::clamp ((int) transpose->load() - 4, -4, 4) : 0);
         setHarmonicShape (harmonicStates[c], harmonicShape[c].load());
 
-        listen (prefix + "harmonic_lock");
+        listen (prefix + "harmonic_lock", ParameterReaction::harmonicLockChoice, c);
         const auto* lock = parameters.getRawParameterValue (prefix + "harmonic_lock");
         const int code = lock != nullptr ? std::clamp ((int) lock->load(), 0, 33) : 0;
         harmonicLockCode[c].store (code);
@@ -446,53 +544,36 @@ void TessarinKovoProcessor::attachParameterListeners()
 
 void TessarinKovoProcessor::detachParameterListeners()
 {
-    for (auto* param : getParameters())
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (param))
-            parameters.removeParameterListener (withId->paramID, this);
+    reactions.clear();
 }
 
-void TessarinKovoProcessor::parameterChanged (const juce::String& id, float value)
+void TessarinKovoProcessor::react (int kind, int c, float value)
 {
     engineRefreshRequest.store (true);
 
-    if (id == "active_kit")
+    switch (kind)
     {
-        kitChangeRequest.store (true);
-        activeKitRoutingPending.store (true);
-    }
-    if (id.startsWith ("linear_priority"))
-        drums->requestLinearSettingsUpdate();
-
-    if (id.contains ("_note_off"))
-    {
-        for (int c = 0; c < kNumChannels; ++c)
-            if (id.startsWith ("kit1_" + juce::String (ChannelSet::channelId (c)) + "_note_off"))
-            {
-                kit1NoteOff[c].store (value > 0.5f ? 1 : 0);
-                break;
-            }
-    }
-
-    if (! (id.endsWith ("_harmonic_shape") || id.endsWith ("_harmonic_octaves") || id.endsWith ("_harmonic_lock")
-           || id.endsWith ("_harmonic_transpose")))
-        return;
-
-    for (int c = 0; c < kNumChannels; ++c)
-    {
-        const auto prefix = makeChannelPrefix (c);
-        if (id == prefix + "harmonic_shape")
+        case ParameterReaction::activeKitChange:
+            kitChangeRequest.store (true);
+            activeKitRoutingPending.store (true);
+            return;
+        case ParameterReaction::linearPriority:
+            drums->requestLinearSettingsUpdate();
+            return;
+        case ParameterReaction::kit1NoteOffSwitch:
+            kit1NoteOff[c].store (value > 0.5f ? 1 : 0);
+            return;
+        case ParameterReaction::harmonicShapeChoice:
         {
             const int shape = std::clamp ((int) value, 0, 50);
             harmonicShape[c].store (shape);
             pendingShape[c].store (shape);
             return;
         }
-        if (id == prefix + "harmonic_octaves")
-        {
+        case ParameterReaction::harmonicOctavesChoice:
             harmonicOctaves[c].store (std::clamp ((int) value + 1, 1, 8));
             return;
-        }
-        if (id == prefix + "harmonic_lock")
+        case ParameterReaction::harmonicLockChoice:
         {
             int code = (int) value;
             const bool lockOn = code >= 0 && std::min (code, 33) != 0;
@@ -515,11 +596,11 @@ void TessarinKovoProcessor::parameterChanged (const juce::String& id, float valu
             }
             return;
         }
-        if (id == prefix + "harmonic_transpose")
-        {
+        case ParameterReaction::harmonicTransposeChoice:
             harmonicTranspose[c].store (std::clamp ((int) value - 4, -4, 4));
             return;
-        }
+        default:
+            return;
     }
 }
 
@@ -529,7 +610,7 @@ void TessarinKovoProcessor::setKitNote (int kitSlot, int channel, int note)
     if (! validKitSlot (kitSlot) || ! validChannel (channel))
         return;
     kitNotes[kitSlot][channel].store ((float) std::clamp (note, 0, 127));
-    fireMember (&TessarinKovoProcessor::onKitDataChanged, kitSlot, channel, 0);
+    notify (Notice::kitData, kitCellBit (kitSlot, channel, 0));
     engineRefreshRequest.store (true);
 }
 
@@ -538,7 +619,7 @@ void TessarinKovoProcessor::setKitNoteOff (int kitSlot, int channel, bool on)
     if (! validKitSlot (kitSlot) || ! validChannel (channel))
         return;
     kitNoteOffs[kitSlot][channel].store (on ? 1.0f : 0.0f);
-    fireMember (&TessarinKovoProcessor::onKitDataChanged, kitSlot, channel, 1);
+    notify (Notice::kitData, kitCellBit (kitSlot, channel, 1));
 }
 
 void TessarinKovoProcessor::setKitLength (int kitSlot, int channel, int code)
@@ -546,7 +627,7 @@ void TessarinKovoProcessor::setKitLength (int kitSlot, int channel, int code)
     if (! validKitSlot (kitSlot) || ! validChannel (channel))
         return;
     kitLengths[kitSlot][channel].store ((float) std::clamp (code, 0, kNoteLengthCodeCount - 1));
-    fireMember (&TessarinKovoProcessor::onKitDataChanged, kitSlot, channel, 2);
+    notify (Notice::kitData, kitCellBit (kitSlot, channel, 2));
 }
 
 int TessarinKovoProcessor::getKitNote (int kitSlot, int channel) const
@@ -604,7 +685,7 @@ void TessarinKovoProcessor::setHarmonicReceiverRoute (int channel, int route)
     harmonicRoutes[channel].store ((float) route);
     router->requestHarmonicCancel (channel);
     pushReceiverRoutingToLink();
-    fireMember (&TessarinKovoProcessor::onHarmonicReceiverRouteChanged, channel);
+    notify (Notice::harmonicReceiverRoute, channelBit (channel));
 }
 
 float TessarinKovoProcessor::getHarmonicReceiverRoute (int channel) const
@@ -669,7 +750,8 @@ UdpMidiSender::LinkStatus TessarinKovoProcessor::getLinkStatus() const
 
 juce::uint32 TessarinKovoProcessor::getChannelColour (int channel) const
 {
-    return validChannel (channel) ? colourScheme[ColorScheme::BD + channel] : colourScheme[ColorScheme::Fill];
+    const auto scheme = getColourScheme();
+    return validChannel (channel) ? scheme[ColorScheme::BD + channel] : scheme[ColorScheme::Fill];
 }
 
 //==============================================================================
@@ -788,6 +870,7 @@ void TessarinKovoProcessor::prepareToPlay (double newSampleRate, int)
     if (isStandalone())
     {
         internalClockSync.store (0.0f);
+        internalClockWanted.store (true);
         transport.useInternalClock = true;
     }
 
@@ -865,6 +948,7 @@ void TessarinKovoProcessor::readHostTransport (int numSamples)
         }
     }
     transport.sampleRate = sampleRate;
+    transport.useInternalClock = internalClockWanted.load();
     transport.update (numSamples, info);
 }
 
@@ -1337,20 +1421,17 @@ void TessarinKovoProcessor::runDeferredMessageThreadWork()
         loadActiveKitRouting (true);
 }
 
-void TessarinKovoProcessor::fireOnMessageThread (std::function<void()> fn)
+void TessarinKovoProcessor::notify (Notice kind, std::uint64_t bits)
 {
-    if (fn == nullptr)
-        return;
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        fn();
-        return;
-    }
-    juce::WeakReference<TessarinKovoProcessor> self (this);
-    juce::MessageManager::callAsync ([self, fn] {
-        if (self != nullptr)
-            fn();
-    });
+    if (notices != nullptr)
+        notices->of (kind).notify (bits);
+}
+
+std::uint64_t TessarinKovoProcessor::kitCellBit (int kitSlot, int channel, int field)
+{
+    if (! validKitSlot (kitSlot) || ! validChannel (channel) || field < 0 || field > 2)
+        return 0;
+    return std::uint64_t { 1 } << ((kitSlot * kNumChannels + channel) * 3 + field);
 }
 
 //==============================================================================
@@ -1394,8 +1475,22 @@ juce::String TessarinKovoProcessor::getThemeName() const
 
 void TessarinKovoProcessor::setThemeName (const juce::String& name)
 {
+    auto text = name;
     const juce::SpinLock::ScopedLockType lock (themeLock);
-    themeName = name;
+    std::swap (themeName, text);
+}
+
+juce::String TessarinKovoProcessor::getDrumNoteDisplay() const
+{
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    return drumNoteDisplay;
+}
+
+void TessarinKovoProcessor::setDrumNoteDisplay (const juce::String& mode)
+{
+    auto text = mode;
+    const juce::SpinLock::ScopedLockType lock (themeLock);
+    std::swap (drumNoteDisplay, text); // the old text is let go outside the lock
 }
 
 ColorScheme TessarinKovoProcessor::getColourScheme() const

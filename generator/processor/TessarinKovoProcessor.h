@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PresetManager;
 class MidiMappingManager;
@@ -44,7 +45,6 @@ class UpdateCheck;
 // sink, and runs one processing block per audio callback. The same class serves the standalone
 // program and the plug-ins; what differs is decided at run time from the wrapper type.
 class TessarinKovoProcessor : public juce::AudioProcessor,
-                              public juce::AudioProcessorValueTreeState::Listener,
                               public GeneratorRoutingHost
 {
 public:
@@ -149,9 +149,6 @@ public:
     void setStateInformation (const void*, int) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
-    // ---- juce::AudioProcessorValueTreeState::Listener (any thread)
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
-
     // ---- Build, identity and key helpers
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     static juce::String makeKitParameterId (int kit, int channel, int kind);
@@ -255,10 +252,14 @@ public:
     std::atomic<int> padVelocityMin { 40 };
     std::atomic<int> padVelocityMax { 127 };
     std::atomic<int> padRouting { 0 };
-    juce::String themeName { "Dark" }; // read and written through the two calls below off the message thread
+    // Texts the host's state thread reads and writes beside the editor: copies taken, or whole
+    // texts stored, under the theme lock.
     juce::String getThemeName() const;
     void setThemeName (const juce::String& name);
-    juce::String drumNoteDisplay { "name" };
+    // "name" or "number" (a restored state may hold any other text, kept as it came).
+    juce::String getDrumNoteDisplay() const;
+    void setDrumNoteDisplay (const juce::String& mode);
+    bool showsDrumNoteNames() const { return getDrumNoteDisplay() != "number"; }
     std::atomic<int> editorWidth { 0 };
     std::atomic<int> editorHeight { 0 };
 
@@ -308,8 +309,7 @@ public:
     float getHarmonicReceiverRoute (int channel) const override;
     float getDrumReceiverRoute (int channel) const override;
     juce::uint32 getChannelColour (int channel) const override;
-    juce::uint32 getFillColour() const override { return colourScheme[ColorScheme::Fill]; }
-    ColorScheme colourScheme = ColorScheme::builtInDark();
+    juce::uint32 getFillColour() const override { return getColourScheme()[ColorScheme::Fill]; }
     // A copy taken, or a whole scheme stored, under the theme lock (state restores run on host threads).
     ColorScheme getColourScheme() const;
     void setColourScheme (const ColorScheme& scheme);
@@ -338,33 +338,30 @@ public:
     // Calls the installed activity callbacks for one block's report, in the documented order.
     void dispatchActivity (const BlockActivityReport& report);
 
-    // Calls fn now when on the message thread, else posts it there; a post does nothing once this
-    // processor is gone.
-    void fireOnMessageThread (std::function<void()> fn);
-
-    // Calls a callback member with the arguments on the message thread: at once when already
-    // there, else by a post that reads the member when it runs. No other thread ever copies a
-    // callback the editor may be swapping, and one cleared meanwhile (editor closed) is not called.
-    template <typename Member, typename... Args>
-    void fireMember (Member TessarinKovoProcessor::* member, Args... args)
+    // Notifications to the editor callbacks above. From the message thread the callback runs at
+    // once (xyAnimationMode, stateRestored and restoreSettled always wait for a later turn); from
+    // any other thread but the audio thread one call per kind is posted, and while it waits new
+    // notifications only add their bits: a channel (channelBit), a kit cell (kitCellBit) or 1. The
+    // callbacks are read when the call runs, so one cleared meanwhile (editor closed) is not called.
+    enum class Notice
     {
-        fireOnMessageThread ([this, member, args...] {
-            if (auto& callback = this->*member)
-                callback (args...);
-        });
-    }
-
-    // The same, always posted (also from the message thread).
-    template <typename Member, typename... Args>
-    void postMember (Member TessarinKovoProcessor::* member, Args... args)
-    {
-        juce::WeakReference<TessarinKovoProcessor> self (this);
-        juce::MessageManager::callAsync ([self, member, args...] {
-            if (auto* p = self.get())
-                if (auto& callback = p->*member)
-                    callback (args...);
-        });
-    }
+        kitData,
+        padVelocity,
+        harmonicReceiverRoute,
+        drumReceiverRoute,
+        harmonicOutput,
+        drumOutput,
+        theme,
+        midiInputs,
+        presetChanged,
+        mappingChanged,
+        xyAnimationMode,
+        stateRestored,
+        restoreSettled // a state restore's posted end: the preset and mapping count edits again
+    };
+    void notify (Notice kind, std::uint64_t bits = 1);
+    static std::uint64_t channelBit (int channel) { return channel >= 0 && channel < kNumChannels ? std::uint64_t { 1 } << channel : 0; }
+    static std::uint64_t kitCellBit (int kitSlot, int channel, int field);
 
     // Message thread: posts a copy of a callback with its arguments; the copy runs even when the
     // callback is cleared meanwhile. Nothing is posted for an empty callback.
@@ -390,6 +387,9 @@ public:
     static int readLegacyParamValue (const juce::ValueTree& state, const juce::String& key, int fallback);
 
 private:
+    class Notices;
+    std::unique_ptr<Notices> notices; // first made, last gone: everything below may notify
+
     std::unique_ptr<ThemeList> themeList;
     std::unique_ptr<WinMidiVirtualPorts> virtualPorts;
     core::bindings::midi::StandaloneMidiInput midiInput;
@@ -402,16 +402,22 @@ private:
     std::atomic<bool> linkThreadStarted { false }; // restore and first block race to start the link
     std::unique_ptr<GlobalSettings> globalSettings;
     std::unique_ptr<core::bindings::update::UpdateCheck> updateCheck;
-    juce::SpinLock themeLock;
+    mutable juce::SpinLock themeLock;
+    juce::String themeName { "Dark" };
+    juce::String drumNoteDisplay { "name" };
+    ColorScheme colourScheme = ColorScheme::builtInDark();
     friend class KovoPluginState;
 
     class ActivityPump;
     class HostNoteOffWriter;
+    class ParameterReaction;
 
     bool isLinkBuildFlag = false;
 
     void attachParameterListeners();
     void detachParameterListeners();
+    // What a parameter change asks of the engines (any thread; atomics only).
+    void react (int kind, int channel, float value);
     void installMappingHooks();
     void cacheParameterPointers();
     void refreshEngineParameters();
@@ -429,6 +435,7 @@ private:
     ActivityListeners sampleListeners() const;
 
     juce::AudioProcessorValueTreeState parameters;
+    std::vector<std::unique_ptr<ParameterReaction>> reactions;
 
     std::unique_ptr<DrumEngine> drums;
     TransportState transport;
@@ -452,6 +459,7 @@ private:
     std::atomic<bool> resyncRequest { false };
     std::atomic<bool> kitChangeRequest { false };
     std::atomic<bool> activeKitRoutingPending { false };
+    std::atomic<bool> internalClockWanted { false }; // taken into the transport at every block
     std::atomic<float> linearGrid { 2.0f };
     std::atomic<float> swingGrid { 3.0f };
     std::atomic<int> chaosType { 0 };

@@ -6,6 +6,7 @@
 #include "foundation/WidgetClock.h"
 #include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/processor/TessarinKovoProcessor.h"
+#include "generator/tabs/PostedTabCallback.h"
 #include "generator/tabs/TabGrid.h"
 #include "generator/tabs/TabHelpers.h"
 
@@ -14,6 +15,8 @@
 
 namespace
 {
+using ChannelCallback = PostedTabCallback<HarmonicTabComponent, int>;
+
 constexpr int timerIntervalMs = 66;
 constexpr juce::uint32 fadeDelayMs = 2000;
 constexpr juce::uint32 fadeLengthMs = 1000;
@@ -38,14 +41,14 @@ void setTitleFromParameter (juce::Slider& slider, juce::RangedAudioParameter* pa
         slider.setTitle (parameter->getName (1024));
 }
 
-std::unique_ptr<juce::SliderParameterAttachment> attach (juce::AudioProcessorValueTreeState& tree, const juce::String& id,
+std::unique_ptr<RelayedSliderAttachment> attach (juce::AudioProcessorValueTreeState& tree, const juce::String& id,
                                                          juce::Slider& slider)
 {
     auto* parameter = tree.getParameter (id);
     if (parameter == nullptr)
         return nullptr;
     setTitleFromParameter (slider, parameter);
-    return std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, nullptr);
+    return std::make_unique<RelayedSliderAttachment> (*parameter, slider, nullptr);
 }
 } // namespace
 
@@ -256,15 +259,10 @@ HarmonicTabComponent::HarmonicTabComponent (juce::AudioProcessorValueTreeState& 
 
     refreshAppearance();
 
-    // The processor may call these off the message thread; the work is posted and skipped once
-    // the tab is gone.
-    const auto postTo = [self = weakSelf] (void (HarmonicTabComponent::*handler) (int))
-    {
-        return [self, handler] (int channel)
-        { TabHelpers::postWhileAlive (self, [handler, channel] (HarmonicTabComponent& tab) { (tab.*handler) (channel); }); };
-    };
-    processor.onHarmonicRouteChanged = postTo (&HarmonicTabComponent::harmonicRouteChanged);
-    processor.onHarmonicOutputChanged = postTo (&HarmonicTabComponent::harmonicOutputChanged);
+    // The processor may call these off the message thread; the work is posted, once for any
+    // number of calls meanwhile, and skipped once the tab is gone.
+    processor.onHarmonicRouteChanged = ChannelCallback::make (*this, &HarmonicTabComponent::harmonicRouteChanged);
+    processor.onHarmonicOutputChanged = ChannelCallback::make (*this, &HarmonicTabComponent::harmonicOutputChanged);
 
     std::array<OutputRoutingCell*, 6> routingCells {};
     for (int i = 0; i < numRows; ++i)
@@ -301,7 +299,7 @@ bool HarmonicTabComponent::isStandaloneProgram() const
 
 juce::Colour HarmonicTabComponent::schemeChannelColour (int row) const
 {
-    return ColorScheme::getChannelColour (processor.colourScheme, row);
+    return ColorScheme::getChannelColour (processor.getColourScheme(), row);
 }
 
 int HarmonicTabComponent::currentShape (int row) const
@@ -377,7 +375,7 @@ void HarmonicTabComponent::refreshOutputCell (int row)
 {
     auto& cell = *outputCells[(size_t) row];
     const bool dim = isStandaloneProgram() && isOutputUnrouted (row) && ! isOutputOff (row);
-    cell.setTextColour (dim ? processor.colourScheme.colour (ColorScheme::Fill) : schemeChannelColour (row));
+    cell.setTextColour (dim ? processor.getColourScheme().colour (ColorScheme::Fill) : schemeChannelColour (row));
     cell.valueSlider.setValue (getOutputRouteValue (row), juce::dontSendNotification);
     cell.setDisplayText (isStandaloneProgram() ? getOutputCellText (row) : juce::String());
 }
@@ -400,7 +398,7 @@ void HarmonicTabComponent::harmonicOutputChanged (int channel)
         auto& cell = *outputCells[(size_t) channel];
         cell.setDisplayText (getOutputCellText (channel));
         const bool dim = isOutputUnrouted (channel) && ! isOutputOff (channel);
-        cell.setTextColour (dim ? processor.colourScheme.colour (ColorScheme::Fill) : schemeChannelColour (channel));
+        cell.setTextColour (dim ? processor.getColourScheme().colour (ColorScheme::Fill) : schemeChannelColour (channel));
     }
     if (onOutputPortChanged)
         onOutputPortChanged (channel);
@@ -577,7 +575,7 @@ void HarmonicTabComponent::layoutActivityDots()
 
 void HarmonicTabComponent::refreshAppearance()
 {
-    const auto& scheme = processor.colourScheme;
+    const auto scheme = processor.getColourScheme();
     const auto header = scheme.colour (ColorScheme::TextHeader);
     for (auto* label : { channelHeader.get(), shapeHeader.get(), lockHeader.get(), harmonicHeader.get(), octaveHeader.get(),
                          lengthHeader.get(), outputHeader.get(), drumHeader.get(), ledHeader.get() })
@@ -644,11 +642,13 @@ void HarmonicTabComponent::timerCallback()
 
 void HarmonicTabComponent::instrumentNamesChanged()
 {
-    TabHelpers::postWhileAlive (weakSelf, [] (HarmonicTabComponent& tab)
-    {
-        if (TabHelpers::refreshRowNames (tab.processor, tab.rowLabels))
-            tab.resized();
-    });
+    rowNamesPickup.post();
+}
+
+void HarmonicTabComponent::refreshRowNamesNow()
+{
+    if (TabHelpers::refreshRowNames (processor, rowLabels))
+        resized();
 }
 
 //==============================================================================

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/ActivityDot.h"
+#include "foundation/MessageThreadPickup.h"
 #include "foundation/PatternLED.h"
 #include "foundation/PriorityLEDButton.h"
+#include "foundation/RelayedSliderAttachment.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/OutputRoutingStatus.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
@@ -98,17 +100,17 @@ public:
     bool beatMonitorEnabled = true;
 
     std::array<std::unique_ptr<ShapeCellDisplay>, numRows> shapeCells;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, numRows> shapeAttachments;
+    std::array<std::unique_ptr<RelayedSliderAttachment>, numRows> shapeAttachments;
     std::array<std::unique_ptr<OctaveCellDisplay>, numRows> octaveCells;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, numRows> octavesAttachments, transposeAttachments;
+    std::array<std::unique_ptr<RelayedSliderAttachment>, numRows> octavesAttachments, transposeAttachments;
     std::array<std::unique_ptr<LengthCellDisplay>, numRows> lengthCells;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, numRows> lengthAttachments;
+    std::array<std::unique_ptr<RelayedSliderAttachment>, numRows> lengthAttachments;
     std::array<std::unique_ptr<OutputCellDisplay>, numRows> outputCells;
 
     std::unique_ptr<OutputRoutingStatus> routingStatus;
 
     std::array<std::unique_ptr<LockCellDisplay>, numRows> lockCells;
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, numRows> lockAttachments;
+    std::array<std::unique_ptr<RelayedSliderAttachment>, numRows> lockAttachments;
 
     HarmonicMatrixOverlay matrixOverlay;
 
@@ -167,7 +169,10 @@ private:
     int currentShape (int row) const;
     static juce::uint32 millisecondCounter();
 
+    void refreshRowNamesNow();
     juce::Component::SafePointer<HarmonicTabComponent> weakSelf { this };
+    // Row names re-read once for any number of name changes meanwhile.
+    MessageThreadPickup rowNamesPickup { [this] { refreshRowNamesNow(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmonicTabComponent)
 };

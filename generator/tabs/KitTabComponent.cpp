@@ -154,7 +154,7 @@ KitTabComponent::KitTabComponent (juce::AudioProcessorValueTreeState& parameterT
     ledHeader = TabHelpers::addHeaderLabel (*this, "ledHeader", TabHelpers::getLastOnomatopoeia());
 
     const int a = getActiveKitIndex();
-    const bool showNames = processor.drumNoteDisplay != "number";
+    const bool showNames = processor.showsDrumNoteNames();
 
     for (int c = 0; c < numRows; ++c)
     {
@@ -283,18 +283,23 @@ KitTabComponent::KitTabComponent (juce::AudioProcessorValueTreeState& parameterT
     addChildComponent (*kitMirrorOverlay);
 
     for (int c = 0; c < numRows; ++c)
-        apvts.addParameterListener (noteKeys[0][(size_t) c], this);
-    apvts.addParameterListener (activeKitId, this);
+        listenedIds.push_back (noteKeys[0][(size_t) c]);
+    listenedIds.push_back (activeKitId);
     for (int k = 0; k < numKits; ++k)
         for (int c = 0; c < numRows; ++c)
         {
             const auto& id = (noteOffKeys[(size_t) k][(size_t) c] = TessarinKovoProcessor::makeKitParameterId (k + 1, c, 1));
             if (k == 0)
-                apvts.addParameterListener (id, this);
+                listenedIds.push_back (id);
             noteCells[(size_t) k][(size_t) c]->setNoteOff (getKitNoteOff (k, c));
         }
     for (int c = 0; c < numRows; ++c)
-        apvts.addParameterListener (lengthKeys[0][(size_t) c], this);
+        listenedIds.push_back (lengthKeys[0][(size_t) c]);
+    // The list is complete before the first listener call can read it (automation may call on the
+    // audio thread at once).
+    jassert (listenedIds.size() <= 32);
+    for (const auto& id : listenedIds)
+        apvts.addParameterListener (id, this);
 
     processor.onKitDataChanged = KitDataCallback::make (*this, &KitTabComponent::kitDataChanged);
     processor.onPadVelocityChanged = PadVelocityCallback::make (*this, &KitTabComponent::padVelocityChanged);
@@ -307,14 +312,8 @@ KitTabComponent::~KitTabComponent()
     stopTimer();
     if (processor.mappingManager != nullptr)
         processor.mappingManager->removeInstrumentNameListener (this);
-    for (int c = 0; c < numRows; ++c)
-    {
-        apvts.removeParameterListener (noteKeys[0][(size_t) c], this);
-        apvts.removeParameterListener (lengthKeys[0][(size_t) c], this);
-        if (noteOffKeys[0][(size_t) c].isNotEmpty())
-            apvts.removeParameterListener (noteOffKeys[0][(size_t) c], this);
-    }
-    apvts.removeParameterListener (activeKitId, this);
+    for (const auto& id : listenedIds)
+        apvts.removeParameterListener (id, this);
 
     KitDataCallback::clearIfOwnedBy (processor.onKitDataChanged, this);
     PadVelocityCallback::clearIfOwnedBy (processor.onPadVelocityChanged, this);
@@ -437,7 +436,7 @@ void KitTabComponent::refreshAuxOutCell (int channel)
     if (channel < 0 || channel >= numRows || auxOutCells[(size_t) channel] == nullptr)
         return;
     auto& cell = *auxOutCells[(size_t) channel];
-    const auto colour = ColorScheme::getChannelColour (processor.colourScheme, channel);
+    const auto colour = ColorScheme::getChannelColour (processor.getColourScheme(), channel);
     if (isStandaloneProgram())
     {
         cell.setDisplayText (auxOutText (channel));
@@ -486,7 +485,7 @@ void KitTabComponent::refreshTriggerPads()
 {
     const int a = getActiveKitIndex();
     const bool showNote = processor.padNoteDisplay.load() >= 0.5f;
-    const bool showNames = processor.drumNoteDisplay != "number";
+    const bool showNames = processor.showsDrumNoteNames();
     for (int c = 0; c < numRows; ++c)
         if (auto& pad = triggerPads[(size_t) c])
             pad->setNoteDisplay (showNote, showNames, getKitNote (a, c), getKitNoteOff (a, c));
@@ -512,10 +511,31 @@ void KitTabComponent::writePadFlag (std::atomic<float>& flag, const char* key, b
 }
 
 //==============================================================================
-void KitTabComponent::parameterChanged (const juce::String& parameterId, float newValue)
+void KitTabComponent::parameterChanged (const juce::String& parameterId, float)
 {
-    TabHelpers::postWhileAlive (weakSelf, [parameterId, newValue] (KitTabComponent& tab)
-                                { tab.handleParameterChangeAsync (parameterId, newValue); });
+    for (size_t i = 0; i < listenedIds.size(); ++i)
+        if (listenedIds[i] == parameterId)
+        {
+            changedParameters.fetch_or (1u << i);
+            break;
+        }
+    // Later also on the message thread: the change may come from inside one of this tab's own cells.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        parameterPickup.post();
+    else
+        parameterPickup.mark();
+}
+
+void KitTabComponent::applyParameterChanges()
+{
+    const auto changed = changedParameters.exchange (0);
+    juce::Component::SafePointer<KitTabComponent> alive (this);
+    for (size_t i = 0; i < listenedIds.size() && alive != nullptr; ++i)
+        if ((changed & (1u << i)) != 0)
+        {
+            const auto* value = apvts.getRawParameterValue (listenedIds[i]);
+            handleParameterChangeAsync (listenedIds[i], value != nullptr ? value->load() : 0.0f);
+        }
 }
 
 void KitTabComponent::applyActiveKitColours (int a)
@@ -636,12 +656,14 @@ void KitTabComponent::drumOutputChanged (int channel)
 
 void KitTabComponent::instrumentNamesChanged()
 {
-    TabHelpers::postWhileAlive (weakSelf, [] (KitTabComponent& tab)
-    {
-        if (TabHelpers::refreshRowNames (tab.processor, tab.rowLabels))
-            for (int c = 0; c < numRows; ++c)
-                tab.triggerPads[(size_t) c]->setLabel (tab.rowLabels[(size_t) c]->getText());
-    });
+    rowNamesPickup.post();
+}
+
+void KitTabComponent::refreshRowNamesAndPads()
+{
+    if (TabHelpers::refreshRowNames (processor, rowLabels))
+        for (int c = 0; c < numRows; ++c)
+            triggerPads[(size_t) c]->setLabel (rowLabels[(size_t) c]->getText());
 }
 
 void KitTabComponent::timerCallback()
@@ -701,7 +723,7 @@ void KitTabComponent::closeKitMirror()
 
 void KitTabComponent::refreshAppearance()
 {
-    const auto& scheme = processor.colourScheme;
+    const auto scheme = processor.getColourScheme();
     applySchemeToLookAndFeel (knobLookAndFeel, scheme);
     const auto header = scheme.colour (ColorScheme::TextHeader);
     for (auto* label : { channelHeader.get(), ledHeader.get(), toolsHeader.get(), kitNoteHeader.get(), kitLengthHeader.get(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ActivityDot.h"
+#include "foundation/MessageThreadPickup.h"
 #include "foundation/PatternKnobLookAndFeel.h"
 #include "foundation/PatternLED.h"
 #include "generator/presets/MidiMappingManager.h"
@@ -19,8 +20,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TessarinKovoProcessor;
 
@@ -135,6 +139,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Any thread (host automation calls it on the audio thread): notes which parameter changed and
+    // leaves the work to the message thread, one call for any number of changes.
     void parameterChanged (const juce::String& parameterId, float newValue) override;
     void instrumentNamesChanged() override;
     void timerCallback() override;
@@ -144,6 +150,8 @@ private:
     juce::RangedAudioParameter* parameter (const juce::String& id) const { return apvts.getParameter (id); }
     void setActiveKit (int kit);
     void noteEdited (int kit, int channel, int note);
+    void applyParameterChanges();
+    void refreshRowNamesAndPads();
     void handleParameterChangeAsync (const juce::String& parameterId, float value);
     void refreshNoteCellForKey (const juce::String& parameterId);
     void kitDataChanged (int slot, int channel, int kind);
@@ -155,7 +163,12 @@ private:
     juce::Colour cellColourFor (int kit, int activeKit, int channel) const;
     void writePadFlag (std::atomic<float>& flag, const char* key, bool on);
 
-    juce::Component::SafePointer<KitTabComponent> weakSelf { this };
+    // The parameters it listens to (fixed once listening starts), and a bit for each that changed
+    // since the pickup last ran.
+    std::vector<juce::String> listenedIds;
+    std::atomic<std::uint32_t> changedParameters { 0 };
+    MessageThreadPickup parameterPickup { [this] { applyParameterChanges(); } };
+    MessageThreadPickup rowNamesPickup { [this] { refreshRowNamesAndPads(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KitTabComponent)
 };

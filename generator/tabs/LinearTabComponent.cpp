@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -131,16 +132,8 @@ LinearTabComponent::LinearTabComponent (juce::AudioProcessorValueTreeState& para
 
         // Post MUTE and SOLO of a channel exclude each other, whoever switches one on: the
         // attachments deliver parameter changes as click messages too.
-        mutePostSwitches[row]->toggle.onClick = [this, row]
-        {
-            if (mutePostSwitches[row]->toggle.getToggleState())
-                soloSwitches[row]->toggle.setToggleState (false, juce::sendNotificationSync);
-        };
-        soloSwitches[row]->toggle.onClick = [this, row]
-        {
-            if (soloSwitches[row]->toggle.getToggleState())
-                mutePostSwitches[row]->toggle.setToggleState (false, juce::sendNotificationSync);
-        };
+        mutePostSwitches[row]->toggle.onClick = [this, r] { switchedOn (r, false); };
+        soloSwitches[row]->toggle.onClick = [this, r] { switchedOn (r, true); };
 
         for (auto* dots : { &probPreDots, &probPostDots, &mutePreDots, &mutePostDots, &soloDots })
         {
@@ -195,7 +188,7 @@ void LinearTabComponent::setUpKnob (juce::Slider& knob, RowArray<SliderAttachmen
     addAndMakeVisible (knob);
     if (auto* param = parameter (parameterId))
     {
-        attachments[(size_t) row] = std::make_unique<SliderAttachment> (apvts, parameterId, knob);
+        attachments[(size_t) row] = std::make_unique<SliderAttachment> (*param, knob);
         knob.setTitle (param->getName (1024));
     }
     // After the attachment, which would put the parameter's default there.
@@ -209,10 +202,34 @@ void LinearTabComponent::setUpSwitch (LinearToggleButton& button, RowArray<Butto
     addAndMakeVisible (button);
     if (auto* param = parameter (parameterId))
     {
-        attachments[(size_t) row] = std::make_unique<ButtonAttachment> (apvts, parameterId, button.toggle);
+        attachments[(size_t) row] = std::make_unique<ButtonAttachment> (*param, button.toggle);
         button.toggle.setTitle (param->getName (1024));
     }
     button.setOn (button.toggle.getToggleState());
+}
+
+void LinearTabComponent::switchedOn (int row, bool solo)
+{
+    auto& on = solo ? *soloSwitches[(size_t) row] : *mutePostSwitches[(size_t) row];
+    if (! on.toggle.getToggleState())
+        return;
+    // A change from the parameter itself arrives inside its listener call: the other switch's
+    // parameter is written on the next turn, outside it.
+    if (RelayedParameterAttachment::isDeliveringAChange())
+    {
+        keptOn[(size_t) row] = solo ? keptSolo : keptMute;
+        exclusionPickup.post();
+        return;
+    }
+    auto& off = solo ? *mutePostSwitches[(size_t) row] : *soloSwitches[(size_t) row];
+    off.toggle.setToggleState (false, juce::sendNotificationSync);
+}
+
+void LinearTabComponent::applyPendingExclusions()
+{
+    for (int row = 0; row < numRows; ++row)
+        if (const int kept = std::exchange (keptOn[(size_t) row], (int) keptNone); kept != keptNone)
+            switchedOn (row, kept == keptSolo);
 }
 
 void LinearTabComponent::setUpBypass (int r)
@@ -247,7 +264,7 @@ void LinearTabComponent::setUpBypass (int r)
 
     if (param != nullptr)
     {
-        bypassAttachments[row] = std::make_unique<juce::ParameterAttachment> (*param, [this, row] (float value)
+        bypassAttachments[row] = std::make_unique<RelayedParameterAttachment> (*param, [this, row] (float value)
         {
             auto& b = *bypassSwitches[row];
             const bool on = value >= 0.5f;
@@ -442,5 +459,10 @@ void LinearTabComponent::timerCallback()
 
 void LinearTabComponent::instrumentNamesChanged()
 {
-    TabHelpers::postWhileAlive (weakSelf, [] (LinearTabComponent& tab) { TabHelpers::refreshRowNames (tab.processor, tab.rowLabels); });
+    rowNamesPickup.post();
+}
+
+void LinearTabComponent::refreshRowNamesNow()
+{
+    TabHelpers::refreshRowNames (processor, rowLabels);
 }

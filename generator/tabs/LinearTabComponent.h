@@ -1,9 +1,13 @@
 #pragma once
 
 #include "foundation/ActivityDot.h"
+#include "foundation/MessageThreadPickup.h"
 #include "foundation/PatternKnobLookAndFeel.h"
 #include "foundation/PatternLED.h"
 #include "foundation/PriorityLEDButton.h"
+#include "foundation/RelayedButtonAttachment.h"
+#include "foundation/RelayedParameterAttachment.h"
+#include "foundation/RelayedSliderAttachment.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/LinearToggleButton.h"
 
@@ -30,8 +34,8 @@ public:
 
     template <typename T>
     using RowArray = std::array<std::unique_ptr<T>, numRows>;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = RelayedSliderAttachment;
+    using ButtonAttachment = RelayedButtonAttachment;
 
     // A transparent surface over the matrix: a press picks one cell, a drag paints the stage under
     // the pointer into each row it crosses, a double-click sets the clicked stage in every row.
@@ -79,7 +83,7 @@ public:
     RowArray<juce::Slider> probPreKnobs;
     RowArray<SliderAttachment> probPreAttachments;
     RowArray<LinearToggleButton> bypassSwitches;
-    RowArray<juce::ParameterAttachment> bypassAttachments;
+    RowArray<RelayedParameterAttachment> bypassAttachments;
     RowArray<LinearToggleButton> mutePreSwitches;
     RowArray<ButtonAttachment> mutePreAttachments;
     RowArray<juce::Slider> probPostKnobs;
@@ -121,7 +125,18 @@ private:
     void setUpBypass (int row);
     void writePriority (int row, int stage);
 
+    void switchedOn (int row, bool solo);
+    void applyPendingExclusions();
+
+    void refreshRowNamesNow();
     juce::Component::SafePointer<LinearTabComponent> weakSelf { this };
+    // Per row, the switch whose parameter went on while the other was on; set and read on the
+    // message thread.
+    enum { keptNone, keptMute, keptSolo };
+    std::array<int, numRows> keptOn {};
+    MessageThreadPickup exclusionPickup { [this] { applyPendingExclusions(); } };
+    // Row names re-read once for any number of name changes meanwhile.
+    MessageThreadPickup rowNamesPickup { [this] { refreshRowNamesNow(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinearTabComponent)
 };

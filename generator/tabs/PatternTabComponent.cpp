@@ -35,8 +35,9 @@ PatternTabComponent::PatternTabComponent (juce::AudioProcessorValueTreeState& pa
     : processor (p), parameters (parameterTree)
 {
     // The knob look-and-feels draw with the scheme's colours from the start.
-    applySchemeToLookAndFeel (patternKnobLookAndFeel, processor.colourScheme);
-    applySchemeToLookAndFeel (bipolarKnobLookAndFeel, processor.colourScheme);
+    const auto scheme = processor.getColourScheme();
+    applySchemeToLookAndFeel (patternKnobLookAndFeel, scheme);
+    applySchemeToLookAndFeel (bipolarKnobLookAndFeel, scheme);
 
     shownChaosType = processor.getChaosType();
     channelHeader = TabHelpers::addHeaderLabel (*this, "channelHeader", "CHANNEL");
@@ -177,12 +178,12 @@ juce::String PatternTabComponent::parameterIdFor (int row, const char* suffix) c
     return TabHelpers::channelId (row) + suffix;
 }
 
-std::unique_ptr<juce::SliderParameterAttachment> PatternTabComponent::attach (const juce::String& parameterId, juce::Slider& slider)
+std::unique_ptr<RelayedSliderAttachment> PatternTabComponent::attach (const juce::String& parameterId, juce::Slider& slider)
 {
     auto* param = parameter (parameterId);
     if (param == nullptr)
         return nullptr;
-    auto attachment = std::make_unique<juce::SliderParameterAttachment> (*param, slider, nullptr);
+    auto attachment = std::make_unique<RelayedSliderAttachment> (*param, slider, nullptr);
     slider.setTitle (param->getName (1024));
     return attachment;
 }
@@ -393,7 +394,7 @@ void PatternTabComponent::followParameter (const juce::String& parameterId, std:
 {
     followAttachment.reset();
     if (auto* param = parameter (parameterId))
-        followAttachment = std::make_unique<juce::ParameterAttachment> (*param, [onValue] (float v) { onValue ((int) v); }, nullptr);
+        followAttachment = std::make_unique<RelayedParameterAttachment> (*param, [onValue] (float v) { onValue ((int) v); }, nullptr);
 }
 
 void PatternTabComponent::openNumberPicker (NumberColumn column, int row)
@@ -606,7 +607,7 @@ void PatternTabComponent::timerCallback()
 
 void PatternTabComponent::refreshAppearance()
 {
-    const auto& scheme = processor.colourScheme;
+    const auto scheme = processor.getColourScheme();
     applySchemeToLookAndFeel (patternKnobLookAndFeel, scheme);
     applySchemeToLookAndFeel (bipolarKnobLookAndFeel, scheme);
 
@@ -646,7 +647,12 @@ void PatternTabComponent::refreshAppearance()
 
 void PatternTabComponent::instrumentNamesChanged()
 {
-    TabHelpers::postWhileAlive (weakSelf, [] (PatternTabComponent& tab) { TabHelpers::refreshRowNames (tab.processor, tab.rowLabels); });
+    rowNamesPickup.post();
+}
+
+void PatternTabComponent::refreshRowNamesNow()
+{
+    TabHelpers::refreshRowNames (processor, rowLabels);
 }
 
 //==============================================================================

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "foundation/ActivityDot.h"
+#include "foundation/MessageThreadPickup.h"
 #include "foundation/BipolarKnobLookAndFeel.h"
 #include "foundation/PatternKnobLookAndFeel.h"
 #include "foundation/PatternLED.h"
+#include "foundation/RelayedParameterAttachment.h"
+#include "foundation/RelayedSliderAttachment.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/cells/PatternChoiceCellDisplay.h"
 #include "generator/tabs/cells/PatternNumberCellDisplay.h"
@@ -32,7 +35,7 @@ public:
 
     template <typename T>
     using RowArray = std::array<std::unique_ptr<T>, numRows>;
-    using Attachments = RowArray<juce::SliderParameterAttachment>;
+    using Attachments = RowArray<RelayedSliderAttachment>;
     using NumberCell = TessarinKovo::PatternNumberCellDisplay;
     using ChoiceCell = TessarinKovo::PatternChoiceCellDisplay;
 
@@ -85,7 +88,7 @@ public:
     Attachments clockAttachments;
     std::unique_ptr<TessarinKovo::ClockPickerOverlay> clockPicker;
     ChoiceCell* clockTarget = nullptr;
-    std::unique_ptr<juce::ParameterAttachment> followAttachment;
+    std::unique_ptr<RelayedParameterAttachment> followAttachment;
 
     TessarinKovoProcessor& processor;
 
@@ -141,7 +144,7 @@ private:
     juce::String parameterIdFor (int row, const char* suffix) const;
     void setUpKnob (juce::Slider& knob, Attachments& attachments, int row, const juce::String& parameterId,
                     juce::LookAndFeel& lookAndFeel, double resetValue, bool longDrag);
-    std::unique_ptr<juce::SliderParameterAttachment> attach (const juce::String& parameterId, juce::Slider& slider);
+    std::unique_ptr<RelayedSliderAttachment> attach (const juce::String& parameterId, juce::Slider& slider);
     int targetRow (const NumberCell* target, const RowArray<NumberCell>& cells) const;
     juce::Colour dimColour() const;
     void refreshModulation (int row);
@@ -150,7 +153,10 @@ private:
 
     juce::AudioProcessorValueTreeState& parameters;
     std::array<juce::Colour, numRows> channelColours;
+    void refreshRowNamesNow();
     juce::Component::SafePointer<PatternTabComponent> weakSelf { this };
+    // Row names re-read once for any number of name changes meanwhile.
+    MessageThreadPickup rowNamesPickup { [this] { refreshRowNamesNow(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternTabComponent)
 };

@@ -81,7 +81,7 @@ VelocityTabComponent::VelocityTabComponent (juce::AudioProcessorValueTreeState& 
         const auto bypassId = "accent_bender_instrument_" + id;
         if (auto* param = parameters.getParameter (bypassId))
         {
-            bypassAttachments[row] = std::make_unique<ButtonAttachment> (parameters, bypassId, bypass.toggle);
+            bypassAttachments[row] = std::make_unique<ButtonAttachment> (*param, bypass.toggle);
             bypass.toggle.setTitle (param->getName (1024));
         }
         bypass.setOn (bypass.toggle.getToggleState());
@@ -139,7 +139,7 @@ void VelocityTabComponent::attachKnob (juce::Slider& knob, std::unique_ptr<Slide
 {
     if (auto* param = parameters.getParameter (parameterId))
     {
-        attachment = std::make_unique<SliderAttachment> (parameters, parameterId, knob);
+        attachment = std::make_unique<SliderAttachment> (*param, knob);
         knob.setTitle (param->getName (1024));
     }
     knob.setDoubleClickReturnValue (true, resetValue);
@@ -267,5 +267,10 @@ void VelocityTabComponent::timerCallback()
 
 void VelocityTabComponent::instrumentNamesChanged()
 {
-    TabHelpers::postWhileAlive (weakSelf, [] (VelocityTabComponent& tab) { TabHelpers::refreshRowNames (tab.processor, tab.rowLabels); });
+    rowNamesPickup.post();
+}
+
+void VelocityTabComponent::refreshRowNamesNow()
+{
+    TabHelpers::refreshRowNames (processor, rowLabels);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "foundation/ActivityDot.h"
+#include "foundation/MessageThreadPickup.h"
 #include "foundation/BipolarKnobLookAndFeel.h"
 #include "foundation/PatternKnobLookAndFeel.h"
 #include "foundation/PatternLED.h"
+#include "foundation/RelayedButtonAttachment.h"
+#include "foundation/RelayedSliderAttachment.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/VBRandomResetButton.h"
 #include "generator/tabs/VelocityBenderButton.h"
@@ -32,8 +35,8 @@ public:
     using RowArray = std::array<std::unique_ptr<T>, numRows>;
     template <typename T>
     using BenderArray = std::array<std::unique_ptr<T>, numBenderKnobs>;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = RelayedSliderAttachment;
+    using ButtonAttachment = RelayedButtonAttachment;
 
     VelocityTabComponent (juce::AudioProcessorValueTreeState& parameterTree, TessarinKovoProcessor& processor);
     ~VelocityTabComponent() override;
@@ -84,7 +87,10 @@ private:
                      double resetValue);
 
     juce::AudioProcessorValueTreeState& parameters;
+    void refreshRowNamesNow();
     juce::Component::SafePointer<VelocityTabComponent> weakSelf { this };
+    // Row names re-read once for any number of name changes meanwhile.
+    MessageThreadPickup rowNamesPickup { [this] { refreshRowNamesNow(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelocityTabComponent)
 };

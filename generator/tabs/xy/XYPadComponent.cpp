@@ -29,13 +29,13 @@ XYPadComponent::XYPadComponent (juce::RangedAudioParameter& xParameter, juce::Ra
     setMouseCursor (juce::MouseCursor::CrosshairCursor);
 
     // The scene reads the position at its next frame; only the 2D cursor needs a repaint.
-    xAttachment = std::make_unique<juce::ParameterAttachment> (xParameter, [this] (float v) {
+    xAttachment = std::make_unique<RelayedParameterAttachment> (xParameter, [this] (float v) {
         xValue = v;
         pushPosition();
         if (! spheresShowing())
             repaint();
     });
-    yAttachment = std::make_unique<juce::ParameterAttachment> (yParameter, [this] (float v) {
+    yAttachment = std::make_unique<RelayedParameterAttachment> (yParameter, [this] (float v) {
         yValue = v;
         pushPosition();
         if (! spheresShowing())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/RelayedParameterAttachment.h"
 #include "generator/tabs/xy/FramePacer.h"
 #include "generator/tabs/xy/XYRipplesAnimation.h"
 #include "generator/tabs/xy/XYSpheresAnimation.h"
@@ -66,7 +67,7 @@ public:
     std::function<bool()> isTransportPlaying;
     std::unique_ptr<XYRipplesAnimation> ripples;
     std::unique_ptr<XYSpheresAnimation> spheres;
-    std::unique_ptr<juce::ParameterAttachment> xAttachment, yAttachment;
+    std::unique_ptr<RelayedParameterAttachment> xAttachment, yAttachment;
     float xValue = 128.0f, yValue = 128.0f;
     float cursorRadius = 8.0f;
     juce::uint64 lastRippleMs = 0;

@@ -280,7 +280,7 @@ TEST (KovoStandaloneEndToEnd, EveryTabAndEveryPickerByRealInputThenAFactoryPrese
     ASSERT_TRUE (expected->presetManager->loadPresetByName (preset, folder));
     auto loaded = restored (secondState);
     auto before = restored (firstState);
-    EXPECT_EQ (loaded->presetManager->currentName, preset);
+    EXPECT_EQ (loaded->presetManager->getCurrentName(), preset);
     int changed = 0;
     for (auto* param : expected->getParameters())
     {

@@ -107,8 +107,8 @@ struct LinkRig
     }
 
     bool statusIs (const char* text) const { return last.text == text; }
-    juce::Colour channel (int row) const { return ColorScheme::getChannelColour (generator->colourScheme, row); }
-    juce::Colour fill() const { return generator->colourScheme.colour (ColorScheme::Fill); }
+    juce::Colour channel (int row) const { return ColorScheme::getChannelColour (generator->getColourScheme(), row); }
+    juce::Colour fill() const { return generator->getColourScheme().colour (ColorScheme::Fill); }
     OutputCellDisplay& cell (int row) const { return *tab->outputCells[(size_t) row]; }
 
     KovoLookAndFeel lookAndFeel;

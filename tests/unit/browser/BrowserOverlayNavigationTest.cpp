@@ -107,8 +107,8 @@ TEST (BrowserOverlayNavigation, OpenLoadsAndClosesUnlessKeptOpen)
     r.click (0, "Drums");
     r.click (1, "Groove");
     r.press (o.openButton);
-    EXPECT_EQ (manager.currentName, "Groove");
-    EXPECT_EQ (manager.currentCategory, "Drums");
+    EXPECT_EQ (manager.getCurrentName(), "Groove");
+    EXPECT_EQ (manager.getCurrentCategory(), "Drums");
     EXPECT_FALSE (o.isVisible());
     EXPECT_EQ (r.closes, 1);
 
@@ -117,7 +117,7 @@ TEST (BrowserOverlayNavigation, OpenLoadsAndClosesUnlessKeptOpen)
     EXPECT_TRUE (o.keepOpenToggle.state);
     r.click (0, "Top");
     r.press (o.openButton);
-    EXPECT_EQ (manager.currentName, "Top");
+    EXPECT_EQ (manager.getCurrentName(), "Top");
     EXPECT_TRUE (o.isVisible());
     EXPECT_EQ (r.column (0).selectedFileName, "Top") << "the newly loaded file shows as selected";
     EXPECT_EQ (r.closes, 1);
@@ -125,15 +125,15 @@ TEST (BrowserOverlayNavigation, OpenLoadsAndClosesUnlessKeptOpen)
     // Double-clicking a file opens it.
     r.click (0, "Drums");
     r.doubleClick (1, "Fill");
-    EXPECT_EQ (manager.currentName, "Fill");
-    EXPECT_EQ (manager.currentCategory, "Drums");
+    EXPECT_EQ (manager.getCurrentName(), "Fill");
+    EXPECT_EQ (manager.getCurrentCategory(), "Drums");
 
     // KEEP OPEN lasts from one opening to the next.
     r.press (o.keepOpenToggle);
     r.openPresets();
     EXPECT_FALSE (o.keepOpenToggle.state);
     r.doubleClick (0, "Top");
-    EXPECT_EQ (manager.currentName, "Top");
+    EXPECT_EQ (manager.getCurrentName(), "Top");
     EXPECT_FALSE (o.isVisible());
 }
 
@@ -206,8 +206,8 @@ TEST (BrowserOverlayNavigation, FavouritesViewResolvesRowsByTheirOwnKey)
     EXPECT_EQ (o.selectedFolder, "Drums") << "the other row of that name is a new selection, not a deselection";
     r.press (o.keepOpenToggle);
     r.doubleClick (0, "Groove", 1);
-    EXPECT_EQ (manager.currentName, "Groove");
-    EXPECT_EQ (manager.currentCategory, "Drums/Live");
+    EXPECT_EQ (manager.getCurrentName(), "Groove");
+    EXPECT_EQ (manager.getCurrentCategory(), "Drums/Live");
 
     // Back to the tree; the factory tags go.
     r.openPresets();

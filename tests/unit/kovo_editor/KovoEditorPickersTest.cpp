@@ -418,11 +418,11 @@ TEST (KovoEditorPickers, NotePickerNameAuditionAndDisplaySwitch)
         ASSERT_NE (settings, nullptr);
         settings->removeValue ("drum_note_display");
         picker.onDrumNoteDisplayChanged (false);
-        EXPECT_EQ (p.drumNoteDisplay, "number");
+        EXPECT_EQ (p.getDrumNoteDisplay(), "number");
         // Only the standalone program keeps the choice in the settings file.
         EXPECT_EQ (settings->getValue ("drum_note_display"), wrapper == juce::AudioProcessor::wrapperType_Standalone ? "number" : "");
         picker.onDrumNoteDisplayChanged (true);
-        EXPECT_EQ (p.drumNoteDisplay, "name");
+        EXPECT_EQ (p.getDrumNoteDisplay(), "name");
         settings->removeValue ("drum_note_display");
     }
 }

@@ -278,8 +278,8 @@ TEST (KovoEditorSettings, ThemeChoiceRecoloursAndReportsItself)
         p.onThemeChanged = [&] (const juce::String& name) { changed.add (name); };
         o.onThemeSelected = [&] { ++selected; };
         o.themeDropdown->onChange (1);
-        EXPECT_EQ (p.themeName, "Light");
-        EXPECT_TRUE (p.colourScheme == ColorScheme::builtInLight());
+        EXPECT_EQ (p.getThemeName(), "Light");
+        EXPECT_TRUE (p.getColourScheme() == ColorScheme::builtInLight());
         EXPECT_EQ (changed, juce::StringArray { "Light" });
         EXPECT_EQ (selected, 1);
         if (type == juce::AudioProcessor::wrapperType_Standalone)
@@ -290,9 +290,9 @@ TEST (KovoEditorSettings, ThemeChoiceRecoloursAndReportsItself)
         o.themeDropdown->onChange (items.size()); // outside the list
         o.themeDropdown->onChange (-1);
         EXPECT_EQ (selected, 1);
-        EXPECT_EQ (p.themeName, "Light");
+        EXPECT_EQ (p.getThemeName(), "Light");
 
-        p.themeName = "No Such Theme";
+        p.setThemeName ("No Such Theme");
         o.refreshThemeList();
         EXPECT_EQ (o.themeDropdown->getSelectedId(), 0);
         p.onThemeChanged = nullptr;
@@ -411,7 +411,7 @@ TEST (KovoEditorSettings, AnUnpluggedInputStaysListedLastSelectedAndGreyed)
     EXPECT_EQ (items.getLast().text, "Gone Keyboard");
     EXPECT_EQ (items.getLast().id, items.size() - 1);
     EXPECT_EQ (f.overlay->midiPortDropdown->getSelectedId(), items.getLast().id);
-    EXPECT_EQ (f.overlay->midiPortDropdown->getTextColour(), juce::Colour (f.processor->colourScheme[ColorScheme::TextInactive]));
+    EXPECT_EQ (f.overlay->midiPortDropdown->getTextColour(), juce::Colour (f.processor->getColourScheme()[ColorScheme::TextInactive]));
 
     f.overlay->midiPortDropdown->onChange (items.getLast().id); // the greyed item does nothing
     EXPECT_EQ (input.getSelectedName(), "Gone Keyboard");
@@ -419,7 +419,7 @@ TEST (KovoEditorSettings, AnUnpluggedInputStaysListedLastSelectedAndGreyed)
     f.overlay->midiPortDropdown->onChange (0); // the own input port
     EXPECT_TRUE (input.isVirtualInputSelected());
     EXPECT_EQ (f.overlay->midiPortDropdown->getSelectedId(), 0);
-    EXPECT_EQ (f.overlay->midiPortDropdown->getTextColour(), juce::Colour (f.processor->colourScheme[ColorScheme::Accent]));
+    EXPECT_EQ (f.overlay->midiPortDropdown->getTextColour(), juce::Colour (f.processor->getColourScheme()[ColorScheme::Accent]));
 }
 
 TEST (KovoEditorSettings, PaintsTitleCrossLinesAndFrameInTheSchemeColours)

@@ -168,8 +168,7 @@ TEST (KovoEditorTutorial, FirstEntryOfTheListDimsThePreviousArrow)
     auto& e = rig.e();
     auto& presets = *rig.processor->presetManager;
     ASSERT_FALSE (presets.entries.empty());
-    presets.currentFile = presets.entries.front().file;
-    presets.currentName = presets.entries.front().name;
+    presets.setCurrentPresetFile (presets.entries.front().file);
     presets.tutorialTab = 0;
     e.showTutorialStep();
     EXPECT_FALSE (e.tutorial->hasPrevious);
@@ -235,9 +234,9 @@ TEST (KovoEditorTutorial, BuiltInTutorialWithoutItsFirstStepLoadsNothing)
                                            [] (const core::bindings::presets::PresetEntry& p) { return p.name == TessarinKovoEditor::tutorialStartName; }),
                            presets.entries.end());
     ASSERT_TRUE (presets.loadPresetFile (findEntry (presets, "04 Master Density")->file));
-    const auto before = presets.currentFile;
+    const auto before = presets.getCurrentFile();
     e.startTutorial();
-    EXPECT_EQ (presets.currentFile, before);
+    EXPECT_EQ (presets.getCurrentFile(), before);
     EXPECT_TRUE (e.tutorial->isVisible()); // the step of the current state
     EXPECT_EQ (e.tutorial->title, "04 Master Density");
 }

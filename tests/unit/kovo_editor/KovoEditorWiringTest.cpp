@@ -281,10 +281,10 @@ TEST (KovoEditorWiring, StateRestoreReappliesTheNoteDisplayAndTheUpdateNoticeThe
     EditorRig rig;
     auto& e = rig.e();
     auto& cell = *e.kitTab->noteCells[2][4];
-    rig.processor->drumNoteDisplay = "number";
+    rig.processor->setDrumNoteDisplay ("number");
     rig.processor->onStateRestored();
     EXPECT_EQ (cell.showNames, 0);
-    rig.processor->drumNoteDisplay = "name";
+    rig.processor->setDrumNoteDisplay ("name");
     rig.processor->onStateRestored();
     EXPECT_EQ (cell.showNames, 1);
     e.settingsOverlay->onUpdateNoticeClicked(); // without a known update the gear stays a gear

@@ -74,7 +74,7 @@ TEST (MidiMappingManager, InstrumentNamesAndTheActiveKit)
     EXPECT_EQ (lone.getInstrumentName (1), "SNARE");
 }
 
-TEST (MidiMappingManager, OtherThreadsOnlyPostToTheMessageThread)
+TEST (MidiMappingManager, OtherThreadsReachTheListenersOnTheMessageThreadOnce)
 {
     MappingRig rig;
     CountingListener listener;
@@ -90,19 +90,21 @@ TEST (MidiMappingManager, OtherThreadsOnlyPostToTheMessageThread)
     EXPECT_TRUE (listener.onMessageThread);
     EXPECT_EQ (rig.manager.getInstrumentNameOfKit (2, 4), "CLAP");
 
-    // One posted notification per "active_kit" change, from whatever thread it came.
+    // "active_kit" changes made elsewhere meanwhile (host automation) reach the listeners as one
+    // call on the message thread.
     std::thread ([&] {
         rig.set ("active_kit", 1.0f);
         rig.set ("active_kit", 2.0f);
+        rig.set ("active_kit", 3.0f);
     }).join();
     pumpMessages();
-    EXPECT_EQ (listener.calls, 3);
+    EXPECT_EQ (listener.calls, 2);
     EXPECT_TRUE (listener.onMessageThread);
 
     // Other parameters are not its business.
     rig.set ("bd_note", 40.0f);
     pumpMessages();
-    EXPECT_EQ (listener.calls, 3);
+    EXPECT_EQ (listener.calls, 2);
 }
 
 TEST (MidiMappingManager, QueuedNotificationsFindNothingOnceTheManagerIsGone)

@@ -30,7 +30,7 @@ public:
         return true;
     }
     void applyRandomMix (std::vector<std::unique_ptr<juce::XmlElement>>&, juce::Random&) override {}
-    void rememberLastPreset() override { remembered.add (currentCategory + "|" + currentName); }
+    void rememberLastPreset() override { remembered.add (getCurrentCategory() + "|" + getCurrentName()); }
 
     int applied = 0;
     juce::StringArray remembered;
@@ -114,7 +114,7 @@ TEST (PresetLibrary, UserPresetOfAFactoryNameNeverShadowsIt)
 
     EXPECT_EQ (listed (*library), juce::StringArray ({ "|Mine U", "[Factory] Complex|A Boom F", "[Factory] Complex|A Boom U" }));
     ASSERT_TRUE (library->loadPresetByName ("A Boom", "[Factory] Complex"));
-    EXPECT_EQ (library->currentFile, factoryFile);
+    EXPECT_EQ (library->getCurrentFile(), factoryFile);
     EXPECT_EQ (factoryFile.loadFileAsString(), before);
 }
 
@@ -140,13 +140,13 @@ TEST (PresetLibrary, CategoryOfTheCurrentFile)
     {
         SCOPED_TRACE (c.file.getFullPathName());
         library->setCurrentPresetFile (c.file);
-        EXPECT_EQ (library->currentFile, c.file);
-        EXPECT_EQ (library->currentName, c.name);
-        EXPECT_EQ (library->currentCategory, c.category);
+        EXPECT_EQ (library->getCurrentFile(), c.file);
+        EXPECT_EQ (library->getCurrentName(), c.name);
+        EXPECT_EQ (library->getCurrentCategory(), c.category);
     }
     library->clearCurrentPreset();
-    EXPECT_EQ (library->currentFile, juce::File());
-    EXPECT_TRUE (library->currentName.isEmpty() && library->currentCategory.isEmpty());
+    EXPECT_EQ (library->getCurrentFile(), juce::File());
+    EXPECT_TRUE (library->getCurrentName().isEmpty() && library->getCurrentCategory().isEmpty());
     EXPECT_EQ (library->getCurrentPresetIndex(), -1);
 }
 
@@ -181,7 +181,7 @@ TEST (PresetLibrary, StepsWithinTheCategory)
         else
             library->setCurrentPresetFile (at (c.start));
         ASSERT_TRUE (c.direction > 0 ? library->loadNextPreset() : library->loadPreviousPreset());
-        EXPECT_EQ (library->currentFile, at (c.expected));
+        EXPECT_EQ (library->getCurrentFile(), at (c.expected));
     }
 }
 
@@ -206,9 +206,9 @@ TEST (PresetLibrary, LoadByNameTakesTheFirstInListOrder)
     auto library = f.make();
 
     ASSERT_TRUE (library->loadPresetByName ("Groove", ""));
-    EXPECT_EQ (library->currentCategory, "Alpha");
+    EXPECT_EQ (library->getCurrentCategory(), "Alpha");
     ASSERT_TRUE (library->loadPresetByName ("Groove", "Zed"));
-    EXPECT_EQ (library->currentCategory, "Zed");
+    EXPECT_EQ (library->getCurrentCategory(), "Zed");
     EXPECT_FALSE (library->loadPresetByName ("groove", ""));
     EXPECT_FALSE (library->loadPresetByName ("Groove", "Alpha/"));
     EXPECT_FALSE (library->loadPresetByName ("../Alpha/Groove", ""));
@@ -223,8 +223,8 @@ TEST (PresetLibrary, SuccessfulLoadMakesCurrentRemembersAndNotifies)
     library->onPresetChanged = [&] { ++changes; };
 
     ASSERT_TRUE (library->loadPresetFile (file));
-    EXPECT_EQ (library->currentName, "Fat");
-    EXPECT_EQ (library->currentCategory, "Drums");
+    EXPECT_EQ (library->getCurrentName(), "Fat");
+    EXPECT_EQ (library->getCurrentCategory(), "Drums");
     EXPECT_EQ (library->getCurrentPresetIndex(), 0);
     EXPECT_EQ (library->remembered, juce::StringArray ({ "Drums|Fat" }));
     EXPECT_EQ (changes, 1);
@@ -254,8 +254,8 @@ TEST (PresetLibrary, FailedLoadsChangeNothing)
     {
         SCOPED_TRACE (label);
         EXPECT_FALSE (library->loadPresetFile (file));
-        EXPECT_EQ (library->currentFile, good);
-        EXPECT_EQ (library->currentName, "Good");
+        EXPECT_EQ (library->getCurrentFile(), good);
+        EXPECT_EQ (library->getCurrentName(), "Good");
     }
     EXPECT_EQ (changes, 0);
     EXPECT_EQ (library->remembered.size(), 1);
@@ -273,7 +273,7 @@ TEST (PresetLibrary, LoadsOnlyOnTheMessageThread)
     other.join();
     EXPECT_FALSE (result);
     EXPECT_EQ (library->applied, 0);
-    EXPECT_EQ (library->currentFile, juce::File());
+    EXPECT_EQ (library->getCurrentFile(), juce::File());
 }
 
 TEST (PresetLibrary, CurrentPresetFollowsRenames)
@@ -286,18 +286,18 @@ TEST (PresetLibrary, CurrentPresetFollowsRenames)
 
     library->setCurrentPresetFile (user.getChildFile ("Drums/Fat.xml"));
     library->currentFileMoved (user.getChildFile ("Drums/Fat.xml"), user.getChildFile ("Drums/Phat.xml"));
-    EXPECT_EQ (library->currentName, "Phat");
+    EXPECT_EQ (library->getCurrentName(), "Phat");
     EXPECT_EQ (changes, 1);
 
     library->currentFileMoved (user.getChildFile ("Drums"), user.getChildFile ("Kits/Heavy"));
-    EXPECT_EQ (library->currentFile, user.getChildFile ("Kits/Heavy/Phat.xml"));
-    EXPECT_EQ (library->currentCategory, "Kits/Heavy");
+    EXPECT_EQ (library->getCurrentFile(), user.getChildFile ("Kits/Heavy/Phat.xml"));
+    EXPECT_EQ (library->getCurrentCategory(), "Kits/Heavy");
     EXPECT_EQ (changes, 2);
     EXPECT_EQ (library->remembered, juce::StringArray ({ "Drums|Phat", "Kits/Heavy|Phat" }));
 
     library->currentFileMoved (user.getChildFile ("Other.xml"), user.getChildFile ("New.xml"));
     library->currentFileMoved (user.getChildFile ("Kits/Heavy/phat.xml"), user.getChildFile ("X.xml")); // paths compare exactly
-    EXPECT_EQ (library->currentFile, user.getChildFile ("Kits/Heavy/Phat.xml"));
+    EXPECT_EQ (library->getCurrentFile(), user.getChildFile ("Kits/Heavy/Phat.xml"));
     EXPECT_EQ (changes, 2);
 }
 

@@ -310,7 +310,7 @@ TEST (PresetLoader, HostileDocumentsChangeNothing)
         const auto before = GeneratorSnapshot::of (*p);
         EXPECT_FALSE (presets.loadPresetFile (file));
         EXPECT_EQ (before.differences (GeneratorSnapshot::of (*p)), juce::StringArray());
-        EXPECT_EQ (presets.currentFile, current);
+        EXPECT_EQ (presets.getCurrentFile(), current);
     }
     EXPECT_EQ (changes, 0);
 

@@ -166,7 +166,7 @@ TEST (PresetMenuAdapter, DestructiveActionsAddressOneExactUserFile)
     EXPECT_TRUE (r.adapter->deleteEntry ("Kick", "Drums/Old"));
     EXPECT_EQ (r.adapter->getCurrentName(), "Kick") << "another file than the current one";
     EXPECT_TRUE (r.adapter->renameEntry ("Kick", "Bass Drum", "Drums"));
-    EXPECT_EQ (r.library->currentFile, r.user ("Drums/Bass Drum.xml"));
+    EXPECT_EQ (r.library->getCurrentFile(), r.user ("Drums/Bass Drum.xml"));
     EXPECT_TRUE (r.adapter->deleteEntry ("Bass Drum", "Drums"));
     EXPECT_EQ (r.adapter->getCurrentName(), "");
     EXPECT_EQ (r.changes, 3);
@@ -191,7 +191,7 @@ TEST (PresetMenuAdapter, FoldersAndTheCurrentPreset)
     EXPECT_EQ (r.changes, 0);
 
     EXPECT_TRUE (r.adapter->renameFolder ("Drums", "Percussion"));
-    EXPECT_EQ (r.library->currentFile, r.user ("Percussion/Old/Deep.xml"));
+    EXPECT_EQ (r.library->getCurrentFile(), r.user ("Percussion/Old/Deep.xml"));
     EXPECT_EQ (r.adapter->getCurrentFolder(), "Percussion/Old");
     EXPECT_TRUE (r.adapter->createFolder ("Fresh", "Percussion"));
     EXPECT_TRUE (r.adapter->deleteFolder ("Percussion"));

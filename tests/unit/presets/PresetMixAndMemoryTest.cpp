@@ -136,7 +136,7 @@ TEST (PresetMemory, StandaloneRemembersEveryLoadAtOnce)
     // A restart reopens it.
     app.reset();
     auto again = makeProcessor (standalone);
-    EXPECT_EQ (again->presetManager->currentFile, fat);
+    EXPECT_EQ (again->presetManager->getCurrentFile(), fat);
 }
 
 TEST (PresetMemory, PluginsRememberNothing)

@@ -112,7 +112,7 @@ TEST (PresetPanel, ArrowsStepAndTheirLoadsAreNoEdits)
     ASSERT_TRUE (f.presets.modified.load());
 
     f.click (10.0f);
-    EXPECT_EQ (f.presets.currentName, "Wireframe") << "previous wraps to the category's last";
+    EXPECT_EQ (f.presets.getCurrentName(), "Wireframe") << "previous wraps to the category's last";
     EXPECT_EQ (f.panel->getDisplayText(), "Wireframe");
     EXPECT_FALSE (f.presets.modified.load()) << "the load's own parameter changes are not edits";
 
@@ -125,7 +125,7 @@ TEST (PresetPanel, ArrowsStepAndTheirLoadsAreNoEdits)
     f.click (150.0f);
     f.click (30.0f); // the name area starts where the left arrow ends
     EXPECT_EQ (clicks, 2);
-    EXPECT_EQ (f.presets.currentName, "Afterglow");
+    EXPECT_EQ (f.presets.getCurrentName(), "Afterglow");
 }
 
 TEST (PresetPanel, FailedStepKeepsTheText)

@@ -40,7 +40,7 @@ struct GeneratorSnapshot
         auto& presets = *p.presetManager;
         s.author = presets.author;
         s.description = presets.description;
-        s.currentName = presets.currentName;
+        s.currentName = presets.getCurrentName();
         s.modified = presets.modified.load();
         return s;
     }

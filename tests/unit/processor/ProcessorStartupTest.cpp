@@ -20,8 +20,8 @@ TEST (ProcessorStartup, StandaloneStartsWithTheInitPresetAndItsOwnClock)
 {
     auto p = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     ASSERT_NE (p->presetManager, nullptr);
-    EXPECT_EQ (p->presetManager->currentName, "[Factory] Init");
-    EXPECT_EQ (p->presetManager->currentCategory, "");
+    EXPECT_EQ (p->presetManager->getCurrentName(), "[Factory] Init");
+    EXPECT_EQ (p->presetManager->getCurrentCategory(), "");
     EXPECT_EQ (p->internalClockSync.load(), 0.0f);
     EXPECT_EQ (p->getLinkSender(), nullptr);
     // No sequencer on this machine: the own ports are not offered, and nothing blocks or crashes.
@@ -43,16 +43,16 @@ TEST (ProcessorStartup, StandaloneStartsWithTheInitPresetAndItsOwnClock)
 TEST (ProcessorStartup, PluginKeepsItsDefaultsAndTheDarkTheme)
 {
     auto p = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    EXPECT_TRUE (p->presetManager->currentName.isEmpty());
+    EXPECT_TRUE (p->presetManager->getCurrentName().isEmpty());
     // The library is scanned before the constructor returns.
     EXPECT_TRUE (libraryHas (*p->presetManager, "[Factory] Init", ""));
     EXPECT_TRUE (libraryHas (*p->presetManager, "A Boom", "[Factory] Complex"));
-    EXPECT_EQ (p->themeName, "Dark");
-    EXPECT_EQ (p->colourScheme, ColorScheme::builtInDark());
+    EXPECT_EQ (p->getThemeName(), "Dark");
+    EXPECT_EQ (p->getColourScheme(), ColorScheme::builtInDark());
     ASSERT_NE (p->getThemeList(), nullptr);
     EXPECT_GE (p->getThemeList()->size(), 2u);
     for (int c = 0; c < 6; ++c)
-        EXPECT_EQ (p->getChannelColour (c), p->colourScheme[ColorScheme::BD + c]);
+        EXPECT_EQ (p->getChannelColour (c), p->getColourScheme()[ColorScheme::BD + c]);
     EXPECT_EQ (p->getChannelColour (6), p->getFillColour());
     EXPECT_EQ (p->internalClockSync.load(), 1.0f);
 }

@@ -51,8 +51,8 @@ void expectDefaults (TessarinKovoProcessor& p)
     EXPECT_EQ (p.padVelocityMin.load(), 40);
     EXPECT_EQ (p.padVelocityMax.load(), 127);
     EXPECT_EQ (p.xyMapAnimationMode.load(), 2);
-    EXPECT_EQ (p.themeName, "Dark");
-    EXPECT_EQ (p.drumNoteDisplay, "name");
+    EXPECT_EQ (p.getThemeName(), "Dark");
+    EXPECT_EQ (p.getDrumNoteDisplay(), "name");
     EXPECT_EQ (p.getSecondPanelLastTab(), 5);
 }
 } // namespace
@@ -170,8 +170,8 @@ TEST (StateGlobalSettings, StandaloneReadsAndClampsItsKeys)
               EXPECT_EQ (p.padMonitor.load(), 0.0f);
               EXPECT_EQ (p.padNoteDisplay.load(), 0.0f);
               EXPECT_EQ (p.popupOnClickClose.load(), 1);
-              EXPECT_EQ (p.themeName, "Light");
-              EXPECT_EQ (p.drumNoteDisplay, "number");
+              EXPECT_EQ (p.getThemeName(), "Light");
+              EXPECT_EQ (p.getDrumNoteDisplay(), "number");
               EXPECT_EQ (p.getSecondPanelTabState(), 4);
               EXPECT_EQ (p.getSecondPanelLastTab(), 2);
           } },
@@ -192,7 +192,7 @@ TEST (StateGlobalSettings, PlugInReadsOnlyThePresetLoadSwitches)
     EXPECT_EQ (p->loadArpEnabled.load(), 0);
     EXPECT_EQ (p->loadSequenceEnabled.load(), 1);
     EXPECT_EQ (p->padVelocityFixed.load(), 120);
-    EXPECT_EQ (p->themeName, "Dark");
+    EXPECT_EQ (p->getThemeName(), "Dark");
     EXPECT_EQ (p->beatMonitor.load(), 1.0f);
 }
 
@@ -270,7 +270,7 @@ TEST (StateGlobalSettings, StartupPresetChoice)
         SCOPED_TRACE (c.label);
         writeSettings ({ { "last_preset_name", c.lastName }, { "last_preset_category", "" } });
         auto p = makeProcessor (standalone);
-        EXPECT_EQ (p->presetManager->currentName, c.expected);
+        EXPECT_EQ (p->presetManager->getCurrentName(), c.expected);
     }
 }
 

@@ -94,9 +94,11 @@ void setEverything (TessarinKovoProcessor& p)
     p.setHarmonicMidiChannel (1, 7);
     p.setKitDrumOutputPort (3, 0, "DRUMS");
     p.getOutputRouter().setKitDrumMidiChannel (3, 0, 12);
-    p.themeName = "Light";
-    selectThemeByName (*p.getThemeList(), "Light", p.colourScheme);
-    p.drumNoteDisplay = "number";
+    p.setThemeName ("Light");
+    auto light = p.getColourScheme();
+    selectThemeByName (*p.getThemeList(), "Light", light);
+    p.setColourScheme (light);
+    p.setDrumNoteDisplay ("number");
     p.beatMonitor.store (0.0f);
     p.padNoteDisplay.store (0.0f);
     p.masterSliderSelect.store (4.0f);
@@ -192,12 +194,12 @@ TEST (StatePluginState, FreshInstanceGetsEveryValueBack)
         EXPECT_EQ (r->padVelocityFixed.load(), 99);
         EXPECT_EQ (r->mappingManager->getInstrumentNameOfKit (2, 4), "CLAP");
         EXPECT_EQ (r->mappingManager->getCurrentMappingName(), "MyKit");
-        EXPECT_EQ (r->presetManager->currentName, "Groove");
-        EXPECT_EQ (r->presetManager->currentCategory, "Drums");
+        EXPECT_EQ (r->presetManager->getCurrentName(), "Groove");
+        EXPECT_EQ (r->presetManager->getCurrentCategory(), "Drums");
         EXPECT_TRUE (r->presetManager->modified) << "a saved modified flag survives the restore's parameter changes";
         EXPECT_NEAR (rawParam (*r, "chaos"), rawParam (*a, "chaos"), 1.0e-4f);
         EXPECT_EQ (themeSeen, "Light");
-        EXPECT_EQ (r->colourScheme[ColorScheme::Background], a->colourScheme[ColorScheme::Background]);
+        EXPECT_EQ (r->getColourScheme()[ColorScheme::Background], a->getColourScheme()[ColorScheme::Background]);
         if (b.standalone)
         {
             EXPECT_EQ (r->getOutputRouter().getKitDrumOutputPort (3, 0), "DRUMS");
@@ -255,7 +257,7 @@ TEST (StatePluginState, OlderLayoutsMigrate)
               EXPECT_EQ (p.getDrumOutputPort (1), "KOVO D 3");
               EXPECT_EQ (p.getHarmonicOutputPort (2), "KOVO 2");
               EXPECT_EQ (p.getHarmonicOutputPort (1), "KOVO H7");
-              EXPECT_EQ (p.themeName, "Light");
+              EXPECT_EQ (p.getThemeName(), "Light");
               EXPECT_EQ (p.xyMapAnimationMode.load(), 0);
               EXPECT_EQ (p.getLinearGrid(), 4);
               EXPECT_EQ (p.getSwingGrid(), 1);
@@ -277,7 +279,7 @@ TEST (StatePluginState, OlderLayoutsMigrate)
               p.setChaosType (1);
           },
           [] (TessarinKovoProcessor& p, const juce::XmlElement&) {
-              EXPECT_EQ (p.themeName, "Light");
+              EXPECT_EQ (p.getThemeName(), "Light");
               EXPECT_EQ (p.getDrumMidiChannel (1), 4);
               EXPECT_EQ (p.getDrumMidiChannel (0), 10) << "the older output channel is ignored beside per-channel ones";
               EXPECT_EQ (p.getHarmonicReceiverRoute (0), 2.0f) << "the current key wins";
@@ -356,8 +358,8 @@ TEST (StatePluginState, HostileValuesAreClampedOrCleared)
     p->mappingManager->setCurrentMappingFile (core::bindings::filesystem::getUserKitMappingsFolder().getChildFile ("Before.xml"));
     restore (*p, fixture ("hostile-names.xml"));
 
-    EXPECT_TRUE (p->presetManager->currentName.isEmpty());
-    EXPECT_EQ (p->presetManager->currentFile, juce::File());
+    EXPECT_TRUE (p->presetManager->getCurrentName().isEmpty());
+    EXPECT_EQ (p->presetManager->getCurrentFile(), juce::File());
     EXPECT_TRUE (p->mappingManager->getCurrentMappingName().isEmpty());
     EXPECT_EQ (p->mappingManager->getCurrentMappingFile(), juce::File());
     EXPECT_EQ (p->padVelocityFixed.load(), 127);
@@ -409,10 +411,10 @@ TEST (StatePluginState, RestoredPresetNamesStayInsideTheirFolder)
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
         restore (*p, block);
-        EXPECT_EQ (p->presetManager->currentFile, c.expected);
+        EXPECT_EQ (p->presetManager->getCurrentFile(), c.expected);
         if (c.expected == juce::File())
         {
-            EXPECT_TRUE (p->presetManager->currentName.isEmpty());
+            EXPECT_TRUE (p->presetManager->getCurrentName().isEmpty());
         }
         const bool plain = KovoPluginState::isPlainName (c.name);
         EXPECT_EQ (p->mappingManager->getCurrentMappingFile(),
@@ -489,11 +491,11 @@ TEST (StatePluginState, SingleValueEdges)
         { "standalone keeps its own clock", juce::AudioProcessor::wrapperType_Standalone, "internal_clock_sync=\"1.0\"",
           [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.internalClockSync.load(), 0.0f); } },
         { "theme number 0", juce::AudioProcessor::wrapperType_VST3, "theme_name=\"0\"",
-          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.themeName, "Dark"); } },
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.getThemeName(), "Dark"); } },
         { "theme number 2", juce::AudioProcessor::wrapperType_VST3, "theme_name=\"2\"",
-          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.themeName, "Dark"); } },
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.getThemeName(), "Dark"); } },
         { "older theme key", juce::AudioProcessor::wrapperType_VST3, "color_scheme_mode=\"1\"",
-          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.themeName, "Light"); } },
+          [] (TessarinKovoProcessor& p) { EXPECT_EQ (p.getThemeName(), "Light"); } },
         { "pad minimum above maximum", juce::AudioProcessor::wrapperType_VST3, "pad_vel_min=\"100\" pad_vel_max=\"20\"",
           [] (TessarinKovoProcessor& p) {
               EXPECT_EQ (p.padVelocityMin.load(), 100);

@@ -27,8 +27,8 @@ struct HarmonicTab : tabs_test::TabOnProcessor<HarmonicTabComponent>
     {
     }
 
-    juce::Colour channel (int row) const { return ColorScheme::getChannelColour (processor->colourScheme, row); }
-    juce::Colour fill() const { return processor->colourScheme.colour (ColorScheme::Fill); }
+    juce::Colour channel (int row) const { return ColorScheme::getChannelColour (processor->getColourScheme(), row); }
+    juce::Colour fill() const { return processor->getColourScheme().colour (ColorScheme::Fill); }
 
     // The centre of matrix cell (row, column) in the overlay's coordinates.
     juce::Point<float> matrixCell (int row, int column) const
@@ -423,9 +423,9 @@ TEST (HarmonicTab, DestructionEmptiesTheCallbacksAndLatePostsDoNothing)
 TEST (HarmonicTab, ThemeChangeRecoloursFromTheProcessorsScheme)
 {
     HarmonicTab t;
-    t.processor->colourScheme = ColorScheme::builtInLight();
+    t.processor->setColourScheme (ColorScheme::builtInLight());
     t.tab->refreshAppearance();
-    const auto& light = t.processor->colourScheme;
+    const auto light = t.processor->getColourScheme();
     EXPECT_EQ (t.tab->harmonicHeader->findColour (juce::Label::textColourId), light.colour (ColorScheme::TextHeader));
     EXPECT_EQ (t.tab->slotLabels[4]->findColour (juce::Label::textColourId), light.colour (ColorScheme::TextHeader));
     for (int r = 0; r < 6; ++r)

@@ -235,7 +235,7 @@ TEST (KitTab, NoteDisplayModeSwitchesCellsAndPads)
     EXPECT_EQ (tab.triggerPads[0]->getNoteText(), "C1");
     EXPECT_TRUE (tab.triggerPads[0]->showNote);
     tab.setNoteDisplayMode (false);
-    t.processor->drumNoteDisplay = "number";
+    t.processor->setDrumNoteDisplay ("number");
     tab.refreshTriggerPads();
     EXPECT_EQ (tab.noteCells[2][0]->getText(), "36");
     EXPECT_EQ (tab.triggerPads[0]->getNoteText(), "36");
@@ -480,7 +480,7 @@ TEST (KitTab, AThemeChangeRecoloursRowsPadsAndOnlyTheActiveKitsCells)
     t.set ("active_kit", 1.0f);
     settle();
     const auto light = ColorScheme::builtInLight();
-    t.processor->colourScheme = light;
+    t.processor->setColourScheme (light);
     tab.refreshAppearance();
     for (int c = 0; c < 6; ++c)
     {

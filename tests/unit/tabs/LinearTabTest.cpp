@@ -233,9 +233,11 @@ TEST (LinearTab, PostMuteAndSoloExcludeEachOtherPreMuteStaysFree)
     EXPECT_EQ (t.value ("sn_mute_post"), 1.0f);
     EXPECT_EQ (t.value ("sn_solo_post"), 0.0f);
 
-    // From outside: the change that reaches the tab last stays on.
+    // From outside: the change that reaches the tab last stays on (the other switch goes off on
+    // the message loop's next turn, outside the parameter's listener call).
     t.set ("hh_mute_post", 1.0f);
     t.set ("hh_solo_post", 1.0f);
+    tabs_test::pumpMessages (20);
     EXPECT_EQ (t.value ("hh_solo_post"), 1.0f);
     EXPECT_EQ (t.value ("hh_mute_post"), 0.0f);
     EXPECT_TRUE (tab.soloSwitches[2]->isOn);

@@ -534,9 +534,9 @@ TEST (PatternTab, CellsAreWritableThroughAccessibility)
 TEST (PatternTab, ThemeChangeRecoloursFromTheProcessorsScheme)
 {
     PatternTab t;
-    t.processor->colourScheme = ColorScheme::builtInLight();
+    t.processor->setColourScheme (ColorScheme::builtInLight());
     t.tab->refreshAppearance();
-    const auto& light = t.processor->colourScheme;
+    const auto light = t.processor->getColourScheme();
     EXPECT_EQ (t.tab->patternKnobLookAndFeel.findColour (KovoColourIds::fillColourId), light.colour (ColorScheme::Fill));
     EXPECT_EQ (t.tab->clockHeader->findColour (juce::Label::textColourId), light.colour (ColorScheme::TextHeader));
     for (int r = 0; r < 6; ++r)

@@ -46,7 +46,7 @@ public:
         // The tabs read their channel colours when they are made.
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         processor = std::make_unique<TessarinKovoProcessor> (TessarinKovoProcessor::BuildOptions { false });
-        processor->colourScheme = context.scheme;
+        processor->setColourScheme (context.scheme);
         processor->setPlayHead (&head);
         processor->prepareToPlay (sampleRate, blockSize);
         head.playing = context.args["play"] == "1";
@@ -283,10 +283,10 @@ private:
             picker.onAuditionNote = [this, channel] (int note) { processor->queuePadTrigger (channel, 100, note); };
             picker.noteOff = kit->getKitNoteOff (kitIndex, channel);
             picker.refreshSelection();
-            picker.setShowNoteNames (processor->drumNoteDisplay != "number");
+            picker.setShowNoteNames (processor->getDrumNoteDisplay() != "number");
             picker.onDrumNoteDisplayChanged = [this] (bool names)
             {
-                processor->drumNoteDisplay = names ? "name" : "number";
+                processor->setDrumNoteDisplay (names ? "name" : "number");
                 kit->setNoteDisplayMode (names);
             };
             juce::Array<juce::Component*> cells;

@@ -21,8 +21,8 @@ public:
         juce::AudioProcessor::setTypeOfNextNewPlugin (type);
         processor = std::make_unique<TessarinKovoProcessor> (TessarinKovoProcessor::BuildOptions { false });
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor->colourScheme = c.scheme;
-        processor->themeName = c.themeName;
+        processor->setColourScheme (c.scheme);
+        processor->setThemeName (c.themeName);
         applySchemeToLookAndFeel (lookAndFeel, c.scheme);
         setLookAndFeel (&lookAndFeel);
         content.setComponentID ("kovoGuiRoot");

@@ -19,7 +19,7 @@ public:
         setLookAndFeel (&lookAndFeel);
         auto& presets = *processor.presetManager;
         presets.loadPresetByName (context.args.getValue ("preset", "A Boom"), context.args.getValue ("category", "[Factory] Complex"));
-        presets.onPresetChanged = [this] { context.emit ("preset " + processor.presetManager->currentName); };
+        presets.onPresetChanged = [this] { context.emit ("preset " + processor.presetManager->getCurrentName()); };
         panel.onNameClicked = [this] { context.emit ("name clicked"); };
         panel.refreshDisplay();
         addAndMakeVisible (panel);

@@ -28,7 +28,7 @@ public:
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
         processor = std::make_unique<TessarinKovoProcessor> (TessarinKovoProcessor::BuildOptions { false });
-        processor->colourScheme = ctx.scheme;
+        processor->setColourScheme (ctx.scheme);
         auto& tree = processor->getParameterTree();
         if (harmonicTab)
             tab.reset (harmonic = new HarmonicTabComponent (tree, *processor));
