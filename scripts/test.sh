@@ -108,6 +108,17 @@ sanitize_start=$SECONDS
 sanitize_pid=$!
 PIDS+=("$sanitize_pid")
 
+# The multi-thread tests once more with the framework and the project's code under the thread
+# sanitizer (their own build folder, one executable). Its link tests bind the live ports, so it
+# runs under the live lock after the live tests. Address randomisation off: the sanitizer cannot
+# map its shadow memory beside the wider layouts of newer kernels.
+TSAN_DIR="${TESSARIN_TSAN_BUILD_DIR:-$ROOT/build-tsan}"
+TESSARIN_BUILD_DIR="$TSAN_DIR" TESSARIN_BUILD_TARGET=tessarin_thread_tests \
+    bash "$ROOT/scripts/build.sh" -DTESSARIN_TSAN=ON || fail_phase "thread-sanitizer build"
+phase_done "thread-sanitizer build"
+tsan_fixed=()
+setarch "$(uname -m)" -R true 2>/dev/null && tsan_fixed=(setarch "$(uname -m)" -R)
+
 # Live tests, each once. The link's ports are machine-wide: a second test run on this machine
 # waits for the first. Window tests take one of the displays below through ctest's resources.
 spec="$RUN/displays.json"
@@ -137,9 +148,12 @@ phase_done "benchmarks"
 
 ctest --output-on-failure --parallel $(( WINDOW_SLOTS + 1 )) --resource-spec-file "$spec" -L live 9>&- \
     || fail_phase "live tests"
+phase_done "live tests"
+(cd "$TSAN_DIR" && env -u DISPLAY "${tsan_fixed[@]}" ctest --output-on-failure -L tsan 9>&-) \
+    || fail_phase "thread-sanitizer tests"
 flock --unlock 9
 exec 9>&-
-phase_done "live tests"
+phase_done "thread-sanitizer tests"
 
 wait "$sanitize_pid" || fail_phase "sanitizer build and tests"
 say "sanitizer build and tests ($(( SECONDS - sanitize_start ))s, beside the live tests):"

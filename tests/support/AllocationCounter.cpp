@@ -25,8 +25,13 @@ inline void note()
         ++allocations;
 }
 
+// The address and thread sanitizers bring their own allocators and replace the C calls themselves.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+#define TESSARIN_SANITIZER_ALLOCATOR 1
+#endif
+
 // Uncounted, so that operator new counts once and not again in the malloc below.
-#if defined (__SANITIZE_ADDRESS__)
+#if TESSARIN_SANITIZER_ALLOCATOR
 void* rawAllocate (std::size_t size)                        { return std::malloc (size); }
 void* rawAllocateAligned (std::size_t a, std::size_t size)  { return std::aligned_alloc (a, size); }
 #else
@@ -68,9 +73,9 @@ std::size_t AllocationCounter::count() const
     return allocations - startCount;
 }
 
-// The C allocation calls, as JUCE's HeapBlock, Array and MidiBuffer make them. The address
-// sanitizer brings its own allocator and replaces these itself, so its build counts operator new only.
-#if ! defined (__SANITIZE_ADDRESS__)
+// The C allocation calls, as JUCE's HeapBlock, Array and MidiBuffer make them. A sanitizer build
+// counts operator new only.
+#if ! TESSARIN_SANITIZER_ALLOCATOR
 extern "C"
 {
 void* malloc (std::size_t size)

@@ -11,7 +11,8 @@
 //     processor.processBlock (audio, midi);
 //     EXPECT_EQ (counter.count(), 0u);
 //
-// Under the address sanitizer, which replaces the C calls itself, only operator new is counted.
+// Under the address and thread sanitizers, which replace the C calls themselves, only operator new
+// is counted.
 class AllocationCounter
 {
 public:

@@ -36,7 +36,7 @@ TEST (AllocationCounter, CountsEveryHeapCallOnItsThread)
 
     for (const auto& c : cases)
     {
-#if defined (__SANITIZE_ADDRESS__)
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
         if (c.throughC)
             continue;
 #endif
