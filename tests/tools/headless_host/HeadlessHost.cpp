@@ -20,6 +20,12 @@
 //   midi <offset> <hex..>  queue an input event for the next block at that sample offset
 //   midifile <path>        queue a standard MIDI file's events from the current position
 //   param <name|#index> <normalised value>
+//   automate <blocks> <name|#index>...   process that many blocks of the addressed track on the
+//                          host's audio thread (one thread for every automate command, kept as a
+//                          host keeps its own), moving every named parameter before each block as
+//                          automation lanes do, while this thread serves the message loop; prints
+//                          "automate <blocks> allocations <n>", n the heap allocations made inside
+//                          those blocks
 //   params                 list the parameters as "param <index> <name> <value>"
 //   save <file> | load <file>   plug-in state
 //   info                   name, buses and MIDI flags
@@ -29,13 +35,19 @@
 // "track <n> out <sample> <hex bytes>" when more than one bundle is loaded; "ok <command>" after
 // save/load/param/track, "echo <text>", "error <text>".
 
+#include "support/AllocationCounter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -89,6 +101,28 @@ void say (const juce::String& line)
     std::fputs ((line + "\n").toRawUTF8(), stdout);
     std::fflush (stdout);
 }
+
+// The host's audio thread: started by the first job and kept for the next ones. run() waits for its
+// job while serving the message loop.
+class AudioThread
+{
+public:
+    ~AudioThread()
+    {
+        {
+            const std::lock_guard<std::mutex> sl (lock);
+            quit = true;
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    void run (std::function<void()> job)
+    {
+        if (! thread.joinable())
+            thread = std::thread ([this] { loop(); });
+        std::atomic<bool> done { false };
 
 // One plug-in instance on its own track: its buffer, its queued input and its editor.
 struct Track
@@ -187,6 +221,7 @@ public:
         else if (cmd == "runms")          runBlocks ((int) std::ceil (arg (1).getDoubleValue() / 1000.0 * sampleRate / blockSize));
         else if (cmd == "sleep")          juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (0, arg (1).getIntValue()));
         else if (cmd == "param")          setParam (arg (1), (float) arg (2).getDoubleValue());
+        else if (cmd == "automate")       automate (tokens);
         else if (cmd == "params")         listParams();
         else if (cmd == "save")           saveState (arg (1));
         else if (cmd == "load")           loadState (arg (1));
@@ -298,6 +333,60 @@ private:
             say (prefix + juce::String (start + meta.samplePosition) + " " + toHex (meta.getMessage()));
     }
 
+    // A stepped parameter takes its next step every block, any other a triangle of its own speed.
+    static float laneValue (const juce::AudioProcessorParameter& p, int block, int lane)
+    {
+        const int steps = p.getNumSteps();
+        if (steps >= 2 && steps <= 128)
+            return (float) ((block + lane) % steps) / (float) (steps - 1);
+        const double phase = std::fmod ((double) (block + 1) * 0.011 * (lane + 1), 2.0);
+        return (float) (phase < 1.0 ? phase : 2.0 - phase);
+    }
+
+    void automate (const juce::StringArray& tokens)
+    {
+        const int count = juce::jmax (0, tokens[1].getIntValue());
+        std::vector<juce::AudioProcessorParameter*> lanes;
+        for (int i = 2; i < tokens.size(); ++i)
+        {
+            auto* p = findParam (tokens[i]);
+            if (p == nullptr)
+            {
+                say ("error no parameter " + tokens[i]);
+                return;
+            }
+            lanes.push_back (p);
+        }
+
+        auto& track = current();
+        const auto prefix = tracks.size() > 1 ? "track " + juce::String (currentTrack) + " out " : juce::String ("out ");
+        std::size_t allocations = 0;
+        juce::MidiBuffer midi;
+        midi.ensureSize (65536);
+        audioThread.run ([&] {
+            for (int b = 0; b < count; ++b)
+            {
+                for (size_t l = 0; l < lanes.size(); ++l)
+                    lanes[l]->setValueNotifyingHost (laneValue (*lanes[l], b, (int) l));
+                const auto start = playHead.samples;
+                midi.clear();
+                track.buffer.clear();
+                juce::AudioBuffer<float> view (track.buffer.getArrayOfWritePointers(), track.buffer.getNumChannels(), blockSize);
+                {
+                    AllocationCounter counter;
+                    track.plugin->processBlock (view, midi);
+                    allocations += counter.count();
+                }
+                for (const auto meta : midi)
+                    say (prefix + juce::String (start + meta.samplePosition) + " " + toHex (meta.getMessage()));
+                playHead.advance (blockSize);
+                // Leaves the message thread room, as a host's audio callback does between blocks.
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
+        say ("automate " + juce::String (count) + " allocations " + juce::String ((juce::int64) allocations));
+    }
+
     juce::AudioProcessorParameter* findParam (const juce::String& key) const
     {
         const auto& params = plugin().getParameters();
@@ -403,6 +492,7 @@ private:
     ScriptPlayHead playHead;
     std::chrono::steady_clock::time_point startTime;
     juce::int64 blocksRun = 0;
+    AudioThread audioThread;
 };
 } // namespace
 
