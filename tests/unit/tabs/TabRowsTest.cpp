@@ -63,7 +63,7 @@ TYPED_TEST (ThemedTabRows, ThemeChangeRecoloursTheRowLabelsInTheNewChannelColour
 {
     tabs_test::TabOnProcessor<TypeParam> t (1210, 448);
     const auto light = ColorScheme::builtInLight();
-    t.processor->colourScheme = light;
+    t.processor->setColourScheme (light);
     t.tab->refreshAppearance();
     for (int r = 0; r < 6; ++r)
         EXPECT_EQ (t.tab->rowLabels[(size_t) r]->findColour (juce::Label::textColourId), ColorScheme::getChannelColour (light, r)) << r;
