@@ -58,24 +58,17 @@ private:
 
     void timerCallback() override
     {
-        {
-            const juce::ScopedLock sl (lock());
-            walking = true;
-        }
-        // Pickups added meanwhile wait for the next turn; removed ones are skipped.
-        for (size_t i = 0;; ++i)
-        {
-            MessageThreadPickup* pickup = nullptr;
-            {
-                const juce::ScopedLock sl (lock());
-                if (i >= pickups.size())
-                    break;
-                pickup = pickups[i];
-            }
-            if (pickup != nullptr)
-                pickup->runIfPending();
-        }
         const juce::ScopedLock sl (lock());
+        walking = true;
+        // Removed pickups are skipped; the lock is let go only while marked work runs.
+        for (size_t i = 0; i < pickups.size(); ++i)
+        {
+            auto* pickup = pickups[i];
+            if (pickup == nullptr || ! pickup->isPending())
+                continue;
+            const juce::ScopedUnlock ul (lock());
+            pickup->runIfPending();
+        }
         walking = false;
         compact();
     }

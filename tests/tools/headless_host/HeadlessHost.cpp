@@ -123,6 +123,42 @@ public:
         if (! thread.joinable())
             thread = std::thread ([this] { loop(); });
         std::atomic<bool> done { false };
+        {
+            const std::lock_guard<std::mutex> sl (lock);
+            next = [&job, &done] {
+                job();
+                done.store (true);
+            };
+        }
+        wake.notify_all();
+        while (! done.load())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+private:
+    void loop()
+    {
+        for (;;)
+        {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> sl (lock);
+                wake.wait (sl, [this] { return quit || next != nullptr; });
+                if (quit)
+                    return;
+                job = std::move (next);
+                next = nullptr;
+            }
+            job();
+        }
+    }
+
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::function<void()> next;
+    bool quit = false;
+};
 
 // One plug-in instance on its own track: its buffer, its queued input and its editor.
 struct Track
