@@ -160,6 +160,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
       parameters (*this, nullptr, "TessarinKovo", createParameterLayout())
 {
     notices = std::make_unique<Notices> (*this);
+    growParameterListenerLists();
     for (int c = 0; c < kNumChannels; ++c)
     {
         harmonicRoutes[c].store (0.0f);
@@ -540,6 +541,25 @@ void TessarinKovoProcessor::attachParameterListeners()
         harmonicLockCode[c].store (code);
         harmonicLockOn[c].store (code != 0 ? 1 : 0);
     }
+}
+
+void TessarinKovoProcessor::growParameterListenerLists()
+{
+    // The framework's listener list of each parameter makes its iteration storage on the first
+    // walk after a listener joined, on whichever thread walks it first: host automation would do
+    // that on the audio thread. One walk here, with a listener that does nothing and leaves again,
+    // makes it before any real listener is there to be called.
+    struct Nobody final : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override {}
+    } nobody;
+    for (auto* param : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (param))
+        {
+            parameters.addParameterListener (withId->paramID, &nobody);
+            param->sendValueChangedMessageToListeners (param->getValue());
+            parameters.removeParameterListener (withId->paramID, &nobody);
+        }
 }
 
 void TessarinKovoProcessor::detachParameterListeners()

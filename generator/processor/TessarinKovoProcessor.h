@@ -388,7 +388,7 @@ public:
 
 private:
     class Notices;
-    std::unique_ptr<Notices> notices; // first made, last gone: everything below may notify
+    std::unique_ptr<Notices> notices; // made first in the constructor; outlives the members below, which notify
 
     std::unique_ptr<ThemeList> themeList;
     std::unique_ptr<WinMidiVirtualPorts> virtualPorts;
@@ -414,6 +414,7 @@ private:
 
     bool isLinkBuildFlag = false;
 
+    void growParameterListenerLists();
     void attachParameterListeners();
     void detachParameterListeners();
     // What a parameter change asks of the engines (any thread; atomics only).

@@ -65,8 +65,6 @@ struct AudioThread
     {
         host.head.playing = true;
         host.head.bpm = 160.0;
-        // The first block reaches every listener list once.
-        lanes.apply (0);
         host.block();
         thread = std::thread ([this] {
             for (int b = 1; ! stop.load(); ++b)
@@ -212,12 +210,8 @@ TEST (KovoThreads, EveryParameterFromTheMessageThreadWhileAutomationArrivesOnThe
     ASSERT_NE (editor, nullptr);
     editor->setVisible (true);
 
-    // One sweep before the audio thread starts, so every list the sweeps walk has been walked.
-    const auto& all = p.getParameters();
-    for (auto* param : all)
-        param->setValueNotifyingHost (param->getValue());
-
     AudioThread audio (p);
+    const auto& all = p.getParameters();
     juce::Random random (7);
     for (int sweep = 0; sweep < 12; ++sweep)
     {
