@@ -2,6 +2,10 @@
 // "BD Density", "Map X" and more move before every block of 1,000, on the host's audio thread,
 // while the generator plays with its editor open. Inside those blocks the plug-in allocates
 // nothing (the host's allocation counter sees the whole of each processBlock call).
+//
+// The audio thread has played automated blocks before, as a host's has: the first parameter
+// change a thread applies in a loaded plug-in makes the loader allocate that thread's block of the
+// plug-in's thread-local storage (the framework's wrapper keeps a flag there), once per thread.
 #include "support/HeadlessHostProcess.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@ TEST (KovoAutomationBundle, AutomatedBlocksWithTheEditorOpenAllocateNothing)
     ASSERT_TRUE (host.start (TESSARIN_KOVO_VST3,
                              "tempo 128\nplay\nrun " + juce::String (warmUpBlocks) + "\n"
                              "editor open\n"
+                             "automate 20 \"Map X\"\n"
                              "automate 1000 \"Active KIT\" \"BD Density\" \"Map X\" \"SD Density\" \"Map Y\" \"Master Density\"\n"
                              "editor close\n"));
     ASSERT_TRUE (host.endsCleanly (180000));
