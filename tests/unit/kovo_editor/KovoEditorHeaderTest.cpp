@@ -142,7 +142,7 @@ TEST (KovoEditorHeader, TabNamesKeepClearOfEveryHeaderControlAtEverySizeInBothBu
                                                                                      << controls[j].name;
             }
 
-            const auto background = juce::Colour (rig.processor->colourScheme[ColorScheme::Background]);
+            const auto background = juce::Colour (rig.processor->getColourScheme()[ColorScheme::Background]);
             int stripRight = 0, namesRight = 0;
             R namesBand;
             ASSERT_EQ (bar.getNumTabs(), size.dual ? 4 : 5) << label;

@@ -77,7 +77,7 @@ TEST (StateGlobalSettings, AnOlderHomeFolderFileIsTheStartingContentOnce)
 
     {
         auto p = makeProcessor (standalone);
-        EXPECT_EQ (p->themeName, "Ocean (L)");
+        EXPECT_EQ (p->getThemeName(), "Ocean (L)");
         EXPECT_EQ (p->xyMapAnimationMode.load(), 1);
     }
     EXPECT_EQ (onDisk ("theme_name"), "Ocean (L)");
@@ -86,7 +86,7 @@ TEST (StateGlobalSettings, AnOlderHomeFolderFileIsTheStartingContentOnce)
     // Taken over once: what the old file says later is not read again.
     ASSERT_TRUE (previous.replaceWithText (oldText.replace ("Ocean (L)", "Heat (D)")));
     auto again = makeProcessor (standalone);
-    EXPECT_EQ (again->themeName, "Ocean (L)");
+    EXPECT_EQ (again->getThemeName(), "Ocean (L)");
     EXPECT_TRUE (previous.existsAsFile());
 }
 
@@ -308,7 +308,7 @@ TEST (StateGlobalSettings, TwoInstancesKeepEachOthersChanges)
     EXPECT_EQ (c->loadArpEnabled.load(), 1);
     EXPECT_EQ (c->popupOnClickClose.load(), 1);
     EXPECT_EQ (c->padVelocityFixed.load(), 64);
-    EXPECT_EQ (c->themeName, "Dark");
+    EXPECT_EQ (c->getThemeName(), "Dark");
     EXPECT_EQ (c->padRouting.load(), 1);
 }
 
