@@ -137,6 +137,26 @@ TEST_F (LumoLiveness, StalledGeneratorLosesItsSlotsAndResumesWithItsLetter)
     EXPECT_EQ (snapshot.cables[0].letter, 'A');
 }
 
+TEST_F (LumoLiveness, AReaderWhoSeesATimeoutLineFindsItsRowAndCountAlreadyThere)
+{
+    // The reader polls without pause, so that it looks the moment the line is there: a line
+    // written ahead of its row or count is caught in the short gap before they follow.
+    FakeLinkPeer gen (19648);
+    registerGenerator (gen, 0xA2);
+
+    for (int timeouts = 1; timeouts <= 20; ++timeouts)
+    {
+        SCOPED_TRACE (timeouts);
+        advance (1501);
+        ASSERT_TRUE (eventually ([&] { return diagnosticsCount ("KOVO timeout: uuid=a2") == timeouts; }, 10000, 0));
+        EXPECT_EQ (eventCount ("KOVO  A          UNRESPONSIVE"), timeouts);
+        EXPECT_EQ (lumo->getActiveGeneratorCount(), 0);
+
+        gen.generatorHello (0xA2);
+        ASSERT_TRUE (eventually ([&] { return lumo->getActiveGeneratorCount() == 1; }));
+    }
+}
+
 TEST_F (LumoLiveness, FreedGeneratorRecordKeepsItsPortForTheNextOne)
 {
     std::vector<std::unique_ptr<FakeLinkPeer>> gens;
