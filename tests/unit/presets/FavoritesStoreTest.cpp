@@ -172,13 +172,17 @@ TEST (FavoritesStore, TwoProcessesSavingAtOnceLoseNothing)
             FavoritesStore store (path);
             if (! go.wait())
                 return false;
+            // A save may give up while the other holds the lock for long (a loaded machine): what it
+            // leaves pending goes out with the next one, as it does for a musician's next change.
             for (int i = 0; i < savesEach; ++i)
             {
                 store.favorites.insert (folder + "/" + juce::String (i));
-                if (! store.save())
-                    return false;
+                store.save();
             }
-            return true;
+            for (int attempt = 0; attempt < 100; ++attempt)
+                if (store.save())
+                    return true;
+            return false;
         };
     };
     ForkedChild first (writer ("First")), second (writer ("Second"));

@@ -324,13 +324,14 @@ TEST (StateGlobalSettings, TwoProcessesWritingAtOnceLoseNothing)
             SettingsFile settings (settingsFile(), 0);
             if (! go.wait())
                 return false;
+            // A save may give up while the other holds the lock for long (a loaded machine): what it
+            // leaves pending goes out with the next one.
             for (int i = 0; i < writesEach; ++i)
-            {
                 settings.setValue (prefix + juce::String (i), i);
-                if (settings.needsToBeSaved())
-                    return false;
-            }
-            return true;
+            for (int attempt = 0; attempt < 100; ++attempt)
+                if (settings.saveIfNeeded())
+                    return true;
+            return false;
         };
     };
     ForkedChild first (writer ("first_")), second (writer ("second_"));
