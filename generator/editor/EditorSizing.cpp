@@ -60,3 +60,9 @@ juce::Point<int> EditorSizing::sizeWithinLimits (int currentWidth, const Limits&
     const int h = juce::jlimit (limits.minHeight, juce::jmax (limits.minHeight, limits.maxHeight), (int) ((double) w / limits.aspect));
     return { w, h };
 }
+
+int EditorSizing::firstPanelHeight (int width, int height)
+{
+    int top = juce::roundToInt ((double) width / singleAspect);
+    return top < 1 ? 1 : juce::jmin (top, height);
+}

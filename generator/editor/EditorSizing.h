@@ -30,6 +30,8 @@ struct EditorSizing
     };
 
     static double aspect (bool dual) { return dual ? dualAspect : singleAspect; }
+    // Height of the first panel when the second one shows: the single-panel aspect of the width.
+    static int firstPanelHeight (int width, int height);
     static int defaultHeight (bool dual) { return dual ? 840 : 448; }
     static int minHeight (bool dual);
     // The tallest editor of that mode on any display.

@@ -1,0 +1,1170 @@
+// Over 800 lines: the six cell launchers share the template steps defined here, which no other file sees.
+#include "generator/editor/TessarinKovoEditor.h"
+
+#include "foundation/ColorScheme.h"
+#include "foundation/KovoColourIds.h"
+#include "generator/editor/DrumTabbedComponent.h"
+#include "generator/editor/EditorNumbers.h"
+#include "generator/editor/SettingsOverlay.h"
+#include "generator/editor/TutorialOverlay.h"
+#include "generator/engine/ChannelSet.h"
+#include "generator/presets/MidiMappingManager.h"
+#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/TessarinKovoProcessor.h"
+#include "generator/tabs/HarmonicTabComponent.h"
+#include "generator/tabs/KitTabComponent.h"
+#include "generator/tabs/PatternTabComponent.h"
+#include "generator/tabs/cells/LengthCellDisplay.h"
+#include "generator/tabs/cells/LockCellDisplay.h"
+#include "generator/tabs/cells/NoteCellDisplay.h"
+#include "generator/tabs/cells/OctaveCellDisplay.h"
+#include "generator/tabs/cells/OutputCellDisplay.h"
+#include "generator/tabs/cells/ShapeCellDisplay.h"
+#include "generator/tabs/pickers/LengthOverlay.h"
+#include "generator/tabs/pickers/LockOverlay.h"
+#include "generator/tabs/pickers/NoteSelectorOverlay.h"
+#include "generator/tabs/pickers/OctaveOverlay.h"
+#include "generator/tabs/pickers/OutputOverlay.h"
+#include "generator/tabs/pickers/ShapeOverlay.h"
+
+#include <set>
+
+// The pickers' shared helpers.
+namespace
+{
+// The channel's colour as the tab resolves it; TextPrimary for a channel outside the six.
+juce::Colour channelColourIn (const juce::Component& tab, int channel)
+{
+    return tab.findColour (EditorNumbers::validChannel (channel) ? KovoColourIds::bdColourId + channel : KovoColourIds::textPrimaryColourId);
+}
+
+juce::String channelIdOf (int channel)
+{
+    return EditorNumbers::validChannel (channel) ? juce::String (ChannelSet::channelId (channel)) : juce::String();
+}
+
+// The shape cell has only its flag; its bracket takes the cell's own colour.
+void setHighlight (ShapeCellDisplay& cell, bool on, juce::Colour, bool)
+{
+    if (cell.highlighted == on)
+        return;
+    cell.highlighted = on;
+    cell.repaint();
+}
+
+void setHighlight (LockCellDisplay& cell, bool on, juce::Colour colour, bool)
+{
+    cell.setPickHighlight (on, colour);
+}
+
+template <typename Cell>
+void setHighlight (Cell& cell, bool on, juce::Colour colour, bool openLeft)
+{
+    cell.setPickHighlight (on, colour, openLeft);
+}
+
+template <typename Cell>
+juce::Array<juce::Component*> cellList (const std::array<std::unique_ptr<Cell>, 6>& cells)
+{
+    juce::Array<juce::Component*> list;
+    for (auto& c : cells)
+        if (c != nullptr)
+            list.add (c.get());
+    return list;
+}
+
+template <typename Cell>
+std::array<juce::Component*, 6> cellArray (const std::array<std::unique_ptr<Cell>, 6>& cells)
+{
+    std::array<juce::Component*, 6> list {};
+    for (size_t i = 0; i < 6; ++i)
+        list[i] = cells[i].get();
+    return list;
+}
+
+juce::StringArray midiChannelNames()
+{
+    juce::StringArray names;
+    for (int m = 1; m <= 16; ++m)
+        names.add (juce::String (m));
+    return names;
+}
+
+std::vector<juce::String> toVector (const juce::StringArray& names)
+{
+    return { names.begin(), names.end() };
+}
+
+template <typename Picker>
+bool isOpen (const std::unique_ptr<Picker>& picker)
+{
+    return picker != nullptr && picker->isVisible();
+}
+} // namespace
+
+// Pickers opened from the tabs' cells
+
+bool TessarinKovoEditor::closesAfterClick() const
+{
+    return processor.popupOnClickClose.load() != 0;
+}
+
+void TessarinKovoEditor::closePanelsForPicker()
+{
+    if (browser != nullptr && browser->isVisible())
+        browser->close();
+    if (settingsOverlay != nullptr && settingsOverlay->isVisible())
+        settingsOverlay->dismiss();
+}
+
+void TessarinKovoEditor::exitPickers (std::initializer_list<juce::Component*> pickers)
+{
+    for (auto* picker : pickers)
+        if (picker != nullptr && picker->isVisible())
+            picker->exitModalState (-1);
+}
+
+void TessarinKovoEditor::exitVisiblePickers (PickerGroup group)
+{
+    if (group == PickerGroup::kitMappingBrowser)
+        exitPickers ({ shapePicker.get(), lockPicker.get(), notePicker.get() });
+    else
+        exitPickers ({ shapePicker.get(), lockPicker.get(), notePicker.get(), lengthPicker.get(), octavePicker.get(),
+                       outputPicker.get() });
+}
+
+void TessarinKovoEditor::exitPickersOtherThan (const juce::Component* keep)
+{
+    for (auto* picker : std::initializer_list<juce::Component*> { shapePicker.get(), lockPicker.get(), notePicker.get(),
+                                                                 lengthPicker.get(), octavePicker.get(), outputPicker.get() })
+        if (picker != keep)
+            exitPickers ({ picker });
+}
+
+template <typename Picker>
+Picker& TessarinKovoEditor::makePicker (std::unique_ptr<Picker>& picker)
+{
+    if (picker == nullptr)
+    {
+        picker = std::make_unique<Picker>();
+        addChildComponent (*picker);
+        picker->setAlwaysOnTop (true);
+    }
+    picker->setVisible (true);
+    picker->toFront (false);
+    return *picker;
+}
+
+template <typename Picker, typename Cell>
+Picker* TessarinKovoEditor::showPickerFor (std::unique_ptr<Picker>& slot, Cell*& source, int& sourceChannel, Cell* cell,
+                                           int channel, juce::Colour colour)
+{
+    // A second click on the cell that opened the picker closes it.
+    if (isOpen (slot) && source == cell)
+    {
+        slot->exitModalState (-1);
+        return nullptr;
+    }
+    closePanelsForPicker();
+    exitPickersOtherThan (slot.get());
+    auto& picker = makePicker (slot);
+    moveSource (source, sourceChannel, cell, channel, colour);
+    return &picker;
+}
+
+template <typename Cell>
+void TessarinKovoEditor::moveSource (Cell*& source, int& sourceChannel, Cell* cell, int channel, juce::Colour colour)
+{
+    if (source != nullptr && source != cell)
+        setHighlight (*source, false, colour, false);
+    source = cell;
+    sourceChannel = channel;
+    setHighlight (*cell, true, colour, false);
+    repaint();
+}
+
+template <typename Cell>
+bool TessarinKovoEditor::pickerClosed (const juce::Component& picker, Cell*& source, int& sourceChannel, Cell* cell,
+                                       bool releaseFollow)
+{
+    // A close reported after the picker was opened again belongs to its earlier showing.
+    if (picker.isCurrentlyModal (false))
+        return false;
+    if (cell != nullptr)
+    {
+        setHighlight (*cell, false, {}, false);
+        if (source == cell)
+        {
+            source = nullptr;
+            sourceChannel = -1;
+        }
+    }
+    if (releaseFollow)
+        releaseAttachmentsOf (picker);
+    repaint();
+    return true;
+}
+
+std::function<void()> TessarinKovoEditor::closeAfterClickHook (TessarinKovo::PickerOverlay& picker)
+{
+    return [self = SafePointer<TessarinKovoEditor> (this), p = SafePointer<TessarinKovo::PickerOverlay> (&picker)] {
+        if (self != nullptr && p != nullptr && self->closesAfterClick())
+            p->closeTimer.startTimer (TessarinKovo::DelayedModalClose::closeDelayMs);
+    };
+}
+
+void TessarinKovoEditor::releaseAttachmentsOf (const juce::Component& picker)
+{
+    if (attachmentsPicker != &picker)
+        return;
+    for (auto& a : pickerAttachments)
+        a.reset();
+    attachmentsPicker = nullptr;
+}
+
+void TessarinKovoEditor::followParameters (juce::Component& picker, const juce::String& firstId, std::function<void (float)> first,
+                                           const juce::String& secondId, std::function<void (float)> second)
+{
+    for (auto& a : pickerAttachments)
+        a.reset();
+    attachmentsPicker = &picker;
+    auto& tree = processor.getParameterTree();
+    const std::pair<const juce::String*, std::function<void (float)>*> follows[] = { { &firstId, &first }, { &secondId, &second } };
+    for (size_t i = 0; i < 2; ++i)
+    {
+        auto* param = follows[i].first->isNotEmpty() ? tree.getParameter (*follows[i].first) : nullptr;
+        if (param == nullptr || ! *follows[i].second)
+            continue;
+        pickerAttachments[i] = std::make_unique<RelayedParameterAttachment> (
+            *param,
+            [p = SafePointer<juce::Component> (&picker), onValue = *follows[i].second] (float v) {
+                if (p != nullptr && p->isVisible())
+                    onValue (v);
+            },
+            nullptr);
+    }
+}
+
+void TessarinKovoEditor::setParameterFromUi (const juce::String& parameterId, int value)
+{
+    auto* param = processor.getParameterTree().getParameter (parameterId);
+    if (param == nullptr)
+        return;
+    const auto& range = param->getNormalisableRange();
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) value)));
+    param->endChangeGesture();
+}
+
+void TessarinKovoEditor::setNormalisedFromUi (const juce::String& parameterId, float normalised)
+{
+    auto* param = processor.getParameterTree().getParameter (parameterId);
+    if (param == nullptr)
+        return;
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (normalised);
+    param->endChangeGesture();
+}
+
+void TessarinKovoEditor::mirrorHarmonicParameter (const juce::String& suffix, int channel)
+{
+    if (! EditorNumbers::validChannel (channel))
+        return;
+    auto& tree = processor.getParameterTree();
+    auto* source = tree.getParameter (channelIdOf (channel) + suffix);
+    if (source == nullptr)
+        return;
+    const float v = source->getValue();
+    for (int c = 0; c < 6; ++c)
+        if (c != channel && tree.getParameter (channelIdOf (c) + suffix) != nullptr)
+            setNormalisedFromUi (channelIdOf (c) + suffix, v);
+}
+
+void TessarinKovoEditor::flashOtherCells (const std::array<juce::Component*, 6>& cells, int channel)
+{
+    for (int c = 0; c < 6; ++c)
+        if (c != channel)
+            if (auto* cell = dynamic_cast<TessarinKovo::ValueCellBase*> (cells[(size_t) c]))
+                cell->flash.start();
+}
+
+int TessarinKovoEditor::activeKitIndex() const
+{
+    auto* value = processor.getParameterTree().getRawParameterValue ("active_kit");
+    return value != nullptr ? juce::jlimit (0, 3, EditorNumbers::truncToInt (value->load())) : 0;
+}
+
+//==============================================================================
+void TessarinKovoEditor::openShapeOverlay (int channel, ShapeCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    const auto colour = channelColourIn (*harmonicTab, channel);
+    auto* shown = showPickerFor (shapePicker, shapeSource, shapeChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    auto& tree = processor.getParameterTree();
+    const auto shapeId = channelIdOf (channel) + "_harmonic_shape";
+    const auto strumId = channelIdOf (channel) + "_harmonic_strum_time";
+    picker.strumTimeKnob.setLookAndFeel (&knobLookAndFeel);
+    strumAttachment.reset();
+    if (auto* strum = tree.getParameter (strumId))
+    {
+        strumAttachment = std::make_unique<RelayedSliderAttachment> (*strum, picker.strumTimeKnob);
+        picker.strumTimeKnob.setTitle (strum->getName (256));
+    }
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<ShapeCellDisplay> from (cell);
+    picker.onHoldMirror = [self, channel] {
+        if (self == nullptr || self->harmonicTab == nullptr)
+            return;
+        self->mirrorHarmonicParameter ("_harmonic_shape", channel);
+        self->flashOtherCells (cellArray (self->harmonicTab->shapeCells), channel);
+    };
+    auto* shape = tree.getRawParameterValue (shapeId);
+    picker.show (cell, harmonicTab->shapeCells[0].get(), colour, shape != nullptr ? EditorNumbers::truncToInt (shape->load()) : 0,
+                 [self, from, shapeId] (int code) {
+                     if (self == nullptr || self->shapePicker == nullptr)
+                         return;
+                     if (code >= 0)
+                         self->setParameterFromUi (shapeId, code);
+                     else
+                         self->pickerClosed (*self->shapePicker, self->shapeSource, self->shapeChannel, from.getComponent(), true);
+                 },
+                 cellList (harmonicTab->shapeCells), harmonicTab->shapeCells[5].get());
+
+    followParameters (picker, shapeId, [self] (float v) {
+        if (self != nullptr && self->shapePicker != nullptr)
+            self->shapePicker->setSelectedShape (EditorNumbers::truncToInt (v));
+    });
+}
+
+void TessarinKovoEditor::openOctaveOverlay (int channel, OctaveCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    const auto colour = channelColourIn (*harmonicTab, channel);
+    auto* shown = showPickerFor (octavePicker, octaveSource, octaveChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
+    picker.onCellClicked = closeAfterClickHook (picker);
+    picker.preferLeft = true;
+
+    auto& tree = processor.getParameterTree();
+    const auto octavesId = channelIdOf (channel) + "_harmonic_octaves";
+    const auto transposeId = channelIdOf (channel) + "_harmonic_transpose";
+    auto* octaves = tree.getRawParameterValue (octavesId);
+    auto* transpose = tree.getRawParameterValue (transposeId);
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<OctaveCellDisplay> from (cell);
+    picker.onHoldMirror = [self, channel] {
+        if (self == nullptr || self->harmonicTab == nullptr)
+            return;
+        self->mirrorHarmonicParameter ("_harmonic_octaves", channel);
+        self->mirrorHarmonicParameter ("_harmonic_transpose", channel);
+        self->flashOtherCells (cellArray (self->harmonicTab->octaveCells), channel);
+    };
+    picker.show (
+        cell, harmonicTab->octaveCells[0].get(), colour, octaves != nullptr ? EditorNumbers::truncToInt (octaves->load()) + 1 : 1,
+        [self, from, octavesId] (int code) {
+            if (self == nullptr || self->octavePicker == nullptr)
+                return;
+            if (code >= 1)
+                self->setParameterFromUi (octavesId, code - 1);
+            else
+                self->pickerClosed (*self->octavePicker, self->octaveSource, self->octaveChannel, from.getComponent(), true);
+        },
+        transpose != nullptr ? EditorNumbers::truncToInt (transpose->load()) - 4 : 0,
+        [self, transposeId] (int code) {
+            if (self != nullptr)
+                self->setParameterFromUi (transposeId, code + 4);
+        },
+        cellList (harmonicTab->octaveCells), 3.2f, harmonicTab->octaveCells[5].get());
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+
+    followParameters (
+        picker, octavesId,
+        [self] (float v) {
+            if (self == nullptr || self->octavePicker == nullptr)
+                return;
+            self->octavePicker->repeatRange = juce::jlimit (1, 8, EditorNumbers::truncToInt (v) + 1);
+            self->octavePicker->refreshSelection();
+        },
+        transposeId,
+        [self] (float v) {
+            if (self == nullptr || self->octavePicker == nullptr)
+                return;
+            self->octavePicker->transpose = juce::jlimit (-4, 4, EditorNumbers::truncToInt (v) - 4);
+            self->octavePicker->refreshSelection();
+        });
+}
+
+void TessarinKovoEditor::openHarmonicOutputOverlay (int channel, OutputCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    const auto colour = channelColourIn (*harmonicTab, channel);
+    auto* shown = showPickerFor (outputPicker, outputSource, outputChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
+    outputIsKit = false;
+    if (harmonicTab->activeOutputRow != channel)
+    {
+        harmonicTab->activeOutputRow = channel;
+        harmonicTab->layoutActivityDots();
+    }
+    updateKitCellSelection();
+    picker.auxBlock = false;
+    picker.auxInfoText = "DRUMS | MIDI CH 10";
+    picker.portLabel = "PORT";
+    juce::StringArray ports;
+    juce::String currentPort;
+    std::vector<juce::String> labels;
+    std::set<int> taken;
+    int selected = harmonicTab->getOutputRouteValue (channel);
+    if (auto* status = harmonicTab->routingStatus.get())
+    {
+        picker.setCurrentSelection (routingStatusText (*status), routingStatusIsWarning (*status), routingStatusDetail (*status));
+        labels = toVector (status->labels);
+        taken = status->unavailable;
+    }
+    if (isStandaloneProgram())
+    {
+        labels = toVector (midiChannelNames());
+        taken.clear();
+        selected = juce::jlimit (1, 16, processor.getHarmonicMidiChannel (channel)) - 1;
+        ports = processor.getOutputPortChoices();
+        currentPort = EditorNumbers::validChannel (channel) ? processor.getHarmonicOutputPort (channel) : juce::String ("KOVO 2");
+    }
+    showOutputPicker (picker, false, channel, cell, harmonicTab->outputCells, colour, selected, labels, taken, ports,
+                      currentPort);
+}
+
+void TessarinKovoEditor::openDrumOutputOverlay (int channel, OutputCellDisplay* cell)
+{
+    if (cell == nullptr || kitTab == nullptr || ! EditorNumbers::validChannel (channel) || kitTab->auxOutCells[(size_t) channel] == nullptr)
+        return;
+    const auto colour = channelColourIn (*kitTab, channel);
+    auto* shown = showPickerFor (outputPicker, outputSource, outputChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
+    outputIsKit = true;
+    if (harmonicTab != nullptr && harmonicTab->activeOutputRow != -1)
+    {
+        harmonicTab->activeOutputRow = -1;
+        harmonicTab->layoutActivityDots();
+    }
+    updateKitCellSelection();
+    const bool standalone = isStandaloneProgram();
+    picker.portLabel = "PORT - AUXILIARY/OPTIONAL";
+    picker.auxInfoText = standalone ? "DRUMS | MIDI CH 10" : "MIDI OUT | CH 10";
+    picker.auxBlock = true;
+    if (auto* status = kitTab->routingStatus.get())
+        picker.setCurrentSelection (routingStatusText (*status), routingStatusIsWarning (*status), routingStatusDetail (*status));
+
+    juce::StringArray ports;
+    juce::String currentPort;
+    std::vector<juce::String> labels;
+    std::set<int> taken;
+    int selected = 0;
+    if (standalone)
+    {
+        labels = toVector (midiChannelNames());
+        selected = juce::jlimit (1, 16, processor.getDrumMidiChannel (channel)) - 1;
+        ports = processor.getOutputPortChoices();
+        currentPort = processor.getDrumOutputPort (channel);
+    }
+    else
+    {
+        if (auto* status = kitTab->routingStatus.get())
+        {
+            labels = toVector (status->labels);
+            taken = status->unavailable;
+        }
+        selected = juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute, EditorNumbers::truncToInt (processor.getDrumReceiverRoute (channel)));
+    }
+    showOutputPicker (picker, true, channel, cell, kitTab->auxOutCells, colour, selected, labels, taken, ports, currentPort);
+}
+
+void TessarinKovoEditor::showOutputPicker (TessarinKovo::OutputOverlay& picker, bool kitCells, int channel,
+                                           OutputCellDisplay* cell,
+                                           const std::array<std::unique_ptr<OutputCellDisplay>, 6>& cells,
+                                           juce::Colour colour, int selected, const std::vector<juce::String>& labels,
+                                           const std::set<int>& taken, const juce::StringArray& ports,
+                                           const juce::String& currentPort)
+{
+    picker.onCellClicked = closeAfterClickHook (picker);
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<OutputCellDisplay> from (cell);
+    picker.setOnHoldMirror ([self, kitCells, channel] {
+        if (self != nullptr)
+            self->mirrorOutput (kitCells, channel);
+    });
+    picker.show (
+        cell, cells[0].get(), colour, selected,
+        [self, from, kitCells, channel] (int code) {
+            if (self != nullptr)
+                self->pickOutput (kitCells, channel, code, from.getComponent());
+        },
+        cellList (cells), 3.2f, cells[5].get(), labels, taken, ports, currentPort,
+        [self, kitCells, channel] (const juce::String& name) {
+            if (self == nullptr)
+                return;
+            if (kitCells)
+                self->processor.setDrumOutputPort (channel, name);
+            else
+                self->processor.setHarmonicOutputPort (channel, name);
+        },
+        ! kitCells);
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+}
+
+void TessarinKovoEditor::pickOutput (bool kitCells, int channel, int code, OutputCellDisplay* from)
+{
+    if (outputPicker == nullptr)
+        return;
+    if (code < 0)
+    {
+        if (! pickerClosed (*outputPicker, outputSource, outputChannel, from, false))
+            return;
+        if (kitCells)
+            updateKitCellSelection();
+        else if (harmonicTab != nullptr)
+        {
+            const int row = isOpen (outputPicker) && ! outputIsKit && outputSource != nullptr ? outputChannel : -1;
+            if (harmonicTab->activeOutputRow != row)
+            {
+                harmonicTab->activeOutputRow = row;
+                harmonicTab->layoutActivityDots();
+            }
+        }
+        return;
+    }
+
+    if (! isStandaloneProgram())
+    {
+        if (kitCells)
+            processor.setDrumReceiverRoute (channel, code);
+        else
+            processor.setHarmonicReceiverRoute (channel, code);
+        return;
+    }
+    const int m = juce::jlimit (1, 16, code + 1);
+    if (kitCells)
+    {
+        if (m == processor.getDrumMidiChannel (channel))
+            return;
+        processor.setDrumMidiChannel (channel, m);
+        processor.getOutputRouter().setKitDrumMidiChannel (activeKitIndex(), channel, m);
+        processor.refreshDrumOutput (channel);
+    }
+    else
+    {
+        if (m == processor.getHarmonicMidiChannel (channel))
+            return;
+        processor.setHarmonicMidiChannel (channel, m);
+        processor.refreshHarmonicOutput (channel, true);
+    }
+}
+
+void TessarinKovoEditor::mirrorOutput (bool kitCells, int channel)
+{
+    if (! EditorNumbers::validChannel (channel))
+        return;
+    if (! isStandaloneProgram())
+    {
+        const int r = juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute,
+                                    EditorNumbers::truncToInt (kitCells ? processor.getDrumReceiverRoute (channel)
+                                                         : processor.getHarmonicReceiverRoute (channel)));
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+            {
+                if (kitCells)
+                    processor.setDrumReceiverRoute (c, r);
+                else
+                    processor.setHarmonicReceiverRoute (c, r);
+            }
+    }
+    else if (kitCells)
+    {
+        const auto port = processor.getDrumOutputPort (channel);
+        const int m = juce::jlimit (1, 16, processor.getDrumMidiChannel (channel));
+        const int kit = activeKitIndex();
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+            {
+                processor.setDrumOutputPort (c, port);
+                if (processor.getDrumMidiChannel (c) != m)
+                {
+                    processor.setDrumMidiChannel (c, m);
+                    processor.getOutputRouter().setKitDrumMidiChannel (kit, c, m);
+                    processor.refreshDrumOutput (c);
+                }
+            }
+    }
+    else
+    {
+        const auto port = processor.getHarmonicOutputPort (channel);
+        const int m = juce::jlimit (1, 16, processor.getHarmonicMidiChannel (channel));
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+            {
+                processor.setHarmonicOutputPort (c, port);
+                if (processor.getHarmonicMidiChannel (c) != m)
+                {
+                    processor.setHarmonicMidiChannel (c, m);
+                    processor.refreshHarmonicOutput (c, true);
+                }
+            }
+    }
+
+    if (kitCells && kitTab != nullptr)
+        flashOtherCells (cellArray (kitTab->auxOutCells), channel);
+    else if (! kitCells && harmonicTab != nullptr)
+        flashOtherCells (cellArray (harmonicTab->outputCells), channel);
+}
+
+void TessarinKovoEditor::openNoteSelectorOverlay (int channel, int kit, NoteCellDisplay* cell)
+{
+    if (cell == nullptr || kitTab == nullptr)
+        return;
+    const auto colour = channelColourIn (*kitTab, channel);
+    auto* shown = showPickerFor (notePicker, noteSource, noteChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
+    noteKit = kit;
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    const bool validKit = kit >= 0 && kit < 4;
+    const auto noteOffId = TessarinKovoProcessor::makeKitParameterId (1, channel, 1);
+    auto& tree = processor.getParameterTree();
+    if (kit == 0)
+    {
+        auto* off = tree.getRawParameterValue (noteOffId);
+        picker.noteOff = off != nullptr && off->load() > 0.5f;
+    }
+    else
+    {
+        picker.noteOff = kit >= 1 && kit <= 3 && EditorNumbers::validChannel (channel) && processor.getKitNoteOff (kit - 1, channel);
+    }
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<NoteCellDisplay> from (cell);
+    picker.setOnNoteOffChanged ([self, kit, channel, noteOffId] (bool on) {
+        if (self == nullptr)
+            return;
+        if (kit == 0)
+            self->setNormalisedFromUi (noteOffId, on ? 1.0f : 0.0f);
+        else if (kit >= 1 && kit <= 3)
+            self->processor.setKitNoteOff (kit - 1, channel, on);
+    });
+
+    picker.setShowNoteNames (processor.showsDrumNoteNames());
+    picker.onDrumNoteDisplayChanged = [self] (bool showNames) {
+        if (self == nullptr)
+            return;
+        const juce::String mode (showNames ? "name" : "number");
+        self->processor.setDrumNoteDisplay (mode);
+        if (self->isStandaloneProgram())
+            self->processor.getGlobalSettings().write ("drum_note_display", mode);
+        if (self->kitTab != nullptr)
+            self->kitTab->setNoteDisplayMode (showNames);
+    };
+
+    juce::String name;
+    if (auto* mappings = processor.mappingManager.get(); mappings != nullptr && validKit && EditorNumbers::validChannel (channel))
+        name = mappings->getInstrumentName (kit, channel);
+    picker.nameEditor.setText (name, false);
+    picker.onChannelNameSaved = [self, kit, channel] (juce::String newName) {
+        if (self != nullptr && self->processor.mappingManager != nullptr)
+            self->processor.mappingManager->setInstrumentName (kit, channel, newName);
+    };
+    picker.onAuditionNote = [self, channel] (int note) {
+        if (self != nullptr)
+            self->processor.queuePadTrigger (channel, 100, note);
+    };
+    picker.onHoldMirror = [self, kit, channel] {
+        if (self != nullptr)
+            self->mirrorKitNote (kit, channel);
+    };
+
+    juce::Array<juce::Component*> allNoteCells;
+    for (auto& column : kitTab->noteCells)
+        allNoteCells.addArray (cellList (column));
+    const auto& column = kitTab->noteCells[(size_t) juce::jlimit (0, 3, kit)];
+    picker.show (
+        cell, column[0].get(), colour, EditorNumbers::truncToInt (cell->valueSlider.getValue()),
+        [self, from] (int code) {
+            if (self == nullptr || self->notePicker == nullptr)
+                return;
+            if (code >= 0)
+            {
+                if (from != nullptr)
+                    from->valueSlider.setValue (code, juce::sendNotificationSync);
+                return;
+            }
+            if (self->pickerClosed (*self->notePicker, self->noteSource, self->noteChannel, from.getComponent(), true))
+            {
+                if (self->noteSource == nullptr)
+                    self->noteKit = -1;
+                self->updateKitCellSelection();
+            }
+        },
+        allNoteCells, column[5].get());
+
+    updateKitCellSelection();
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+
+    if (kit == 0)
+        followParameters (
+            picker, TessarinKovoProcessor::makeKitParameterId (1, channel, 0),
+            [self] (float v) {
+                if (self == nullptr || self->notePicker == nullptr)
+                    return;
+                self->notePicker->selectedValue = juce::jlimit (0, 127, EditorNumbers::truncToInt (v));
+                self->notePicker->refreshSelection();
+            },
+            noteOffId,
+            [self] (float v) {
+                if (self == nullptr || self->notePicker == nullptr)
+                    return;
+                self->notePicker->noteOff = v > 0.5f;
+                self->notePicker->refreshSelection();
+            });
+    else
+        followParameters (picker, {}, {});
+}
+
+void TessarinKovoEditor::mirrorKitNote (int kit, int channel)
+{
+    if (! EditorNumbers::validChannel (channel) || kit < 0 || kit > 3)
+        return;
+    if (kit == 0)
+    {
+        auto& tree = processor.getParameterTree();
+        for (int kind : { 0, 1 })
+        {
+            auto* source = tree.getParameter (TessarinKovoProcessor::makeKitParameterId (1, channel, kind));
+            if (source == nullptr)
+                continue;
+            const float v = source->getValue();
+            for (int c = 0; c < 6; ++c)
+                if (c != channel)
+                    setNormalisedFromUi (TessarinKovoProcessor::makeKitParameterId (1, c, kind), v);
+        }
+    }
+    else
+    {
+        const int note = processor.getKitNote (kit - 1, channel);
+        const bool off = processor.getKitNoteOff (kit - 1, channel);
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+            {
+                processor.setKitNote (kit - 1, c, note);
+                processor.setKitNoteOff (kit - 1, c, off);
+            }
+    }
+    flashOtherCells (kitCellsOfActiveKit (1), channel);
+}
+
+std::array<juce::Component*, 6> TessarinKovoEditor::kitCellsOfActiveKit (int column) const
+{
+    std::array<juce::Component*, 6> cells {};
+    if (kitTab == nullptr)
+        return cells;
+    const auto k = (size_t) activeKitIndex();
+    for (size_t c = 0; c < 6; ++c)
+        cells[c] = column == 1 ? (juce::Component*) kitTab->noteCells[k][c].get() : (juce::Component*) kitTab->lengthCells[k][c].get();
+    return cells;
+}
+
+void TessarinKovoEditor::updateKitCellSelection()
+{
+    if (kitTab == nullptr)
+        return;
+    int kind = KitTabComponent::noSelection, row = -1;
+    if (isOpen (notePicker) && noteSource != nullptr)
+    {
+        kind = KitTabComponent::notePickerOpen;
+        row = noteChannel;
+    }
+    else if (isOpen (outputPicker) && outputIsKit && outputSource != nullptr)
+    {
+        kind = KitTabComponent::outputPickerOpen;
+        row = outputChannel;
+    }
+    else if (isOpen (lengthPicker) && lengthSource != nullptr)
+    {
+        for (auto& column : kitTab->lengthCells)
+            for (auto& c : column)
+                if (c.get() == lengthSource)
+                {
+                    kind = KitTabComponent::lengthPickerOpen;
+                    row = lengthChannel;
+                }
+    }
+    if (kind == kitTab->selectionKind && row == kitTab->selectedChannel)
+        return;
+    kitTab->selectionKind = kind;
+    kitTab->selectedChannel = row;
+    kitTab->layoutKitRows();
+}
+
+//==============================================================================
+void TessarinKovoEditor::openKitLengthOverlay (int channel, int kit, LengthCellDisplay* cell)
+{
+    if (cell == nullptr || kitTab == nullptr || kit < 0 || kit > 3 || ! EditorNumbers::validChannel (channel))
+        return;
+    const auto& column = kitTab->lengthCells[(size_t) kit];
+    const auto id = kit == 0 ? TessarinKovoProcessor::makeKitParameterId (1, channel, 2) : juce::String();
+    int code = 3;
+    if (kit == 0)
+    {
+        auto* value = processor.getParameterTree().getRawParameterValue (id);
+        code = value != nullptr ? juce::jlimit (0, 35, EditorNumbers::truncToInt (value->load())) : 3;
+    }
+    else
+        code = processor.getKitLength (kit - 1, channel);
+
+    juce::Array<juce::Component*> allLengthCells;
+    for (auto& c : kitTab->lengthCells)
+        allLengthCells.addArray (cellList (c));
+    openLength (channel, cell, channelColourIn (*kitTab, channel), code, id, column[0].get(), column[5].get(), allLengthCells,
+                true, kit);
+}
+
+void TessarinKovoEditor::openHarmonicLengthOverlay (int channel, LengthCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    const auto id = ChannelSet::channelId (juce::jlimit (0, 5, channel)) + juce::String ("_harmonic_length");
+    auto* value = processor.getParameterTree().getRawParameterValue (id);
+    openLength (channel, cell, channelColourIn (*harmonicTab, channel), value != nullptr ? EditorNumbers::truncToInt (value->load()) : 3, id,
+                harmonicTab->lengthCells[0].get(), harmonicTab->lengthCells[5].get(), cellList (harmonicTab->lengthCells), false, -1);
+}
+
+void TessarinKovoEditor::openLength (int channel, LengthCellDisplay* cell, juce::Colour colour, int code, const juce::String& parameterId,
+                                     juce::Component* top, juce::Component* bottom, const juce::Array<juce::Component*>& column,
+                                     bool kitCells, int kit)
+{
+    auto* shown = showPickerFor (lengthPicker, lengthSource, lengthChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
+    // Also for a HARMONIC cell: the shared picker may have just left a KIT cell.
+    updateKitCellSelection();
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<LengthCellDisplay> from (cell);
+    picker.setOnHoldMirror ([self, channel, kitCells, kit] {
+        if (self == nullptr)
+            return;
+        if (kitCells)
+            self->mirrorKitLength (kit, channel);
+        else if (self->harmonicTab != nullptr)
+        {
+            self->mirrorHarmonicParameter ("_harmonic_length", channel);
+            self->flashOtherCells (cellArray (self->harmonicTab->lengthCells), channel);
+        }
+    });
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    picker.show (
+        cell, top, colour, code,
+        [self, from, channel, kitCells, kit, parameterId] (int picked) {
+            if (self == nullptr || self->lengthPicker == nullptr)
+                return;
+            if (picked >= 0)
+            {
+                if (kitCells && kit > 0)
+                    self->processor.setKitLength (kit - 1, channel, picked);
+                else
+                    self->setParameterFromUi (parameterId, picked);
+                return;
+            }
+            if (self->pickerClosed (*self->lengthPicker, self->lengthSource, self->lengthChannel, from.getComponent(), true))
+                self->updateKitCellSelection();
+        },
+        column, bottom);
+    if (picker.isVisible())
+        cell->setPickHighlight (true, colour, picker.mirrored);
+
+    followParameters (picker, parameterId, [self] (float v) {
+        if (self == nullptr || self->lengthPicker == nullptr)
+            return;
+        self->lengthPicker->value = juce::jlimit (0, 35, EditorNumbers::truncToInt (v));
+        self->lengthPicker->refreshSelection();
+    });
+}
+
+void TessarinKovoEditor::mirrorKitLength (int kit, int channel)
+{
+    if (kit < 0 || kit > 3 || ! EditorNumbers::validChannel (channel))
+        return;
+    if (kit == 0)
+    {
+        if (auto* source = processor.getParameterTree().getParameter (TessarinKovoProcessor::makeKitParameterId (1, channel, 2)))
+        {
+            const float v = source->getValue();
+            for (int c = 0; c < 6; ++c)
+                if (c != channel)
+                    setNormalisedFromUi (TessarinKovoProcessor::makeKitParameterId (1, c, 2), v);
+        }
+    }
+    else
+    {
+        const int code = processor.getKitLength (kit - 1, channel);
+        for (int c = 0; c < 6; ++c)
+            if (c != channel)
+                processor.setKitLength (kit - 1, c, code);
+    }
+    flashOtherCells (kitCellsOfActiveKit (2), channel);
+}
+
+void TessarinKovoEditor::openLockOverlay (int channel, LockCellDisplay* cell)
+{
+    if (cell == nullptr || harmonicTab == nullptr)
+        return;
+    const auto colour = channelColourIn (*harmonicTab, channel);
+    auto* shown = showPickerFor (lockPicker, lockSource, lockChannel, cell, channel, colour);
+    if (shown == nullptr)
+        return;
+    auto& picker = *shown;
+
+    SafePointer<TessarinKovoEditor> self (this);
+    SafePointer<LockCellDisplay> from (cell);
+    picker.onHoldMirror = [self, channel] {
+        if (self == nullptr || self->harmonicTab == nullptr)
+            return;
+        self->mirrorHarmonicParameter ("_harmonic_lock", channel);
+        self->flashOtherCells (cellArray (self->harmonicTab->lockCells), channel);
+    };
+    picker.onCellClicked = closeAfterClickHook (picker);
+
+    auto& tree = processor.getParameterTree();
+    const auto lockId = channelIdOf (channel) + "_harmonic_lock";
+    auto* lock = tree.getRawParameterValue (lockId);
+    auto* shapeValue = tree.getRawParameterValue (channelIdOf (channel) + "_harmonic_shape");
+    const int shape = shapeValue != nullptr ? EditorNumbers::truncToInt (shapeValue->load()) : 0;
+    picker.show (
+        cell, harmonicTab->lockCells[0].get(), colour, lock != nullptr ? EditorNumbers::truncToInt (lock->load()) : 0,
+        [self, from, lockId] (int code) {
+            if (self == nullptr || self->lockPicker == nullptr)
+                return;
+            if (code >= 0)
+                self->setParameterFromUi (lockId, code);
+            else
+                self->pickerClosed (*self->lockPicker, self->lockSource, self->lockChannel, from.getComponent(), true);
+        },
+        cellList (harmonicTab->lockCells), harmonicTab->lockCells[5].get(), shape == 0 || shape == 1, shape == 50);
+
+    followParameters (picker, lockId, [self] (float v) {
+        if (self == nullptr || self->lockPicker == nullptr)
+            return;
+        self->lockPicker->value = EditorNumbers::truncToInt (v);
+        self->lockPicker->refreshSelection();
+    });
+}
+
+//==============================================================================
+void TessarinKovoEditor::copyKit (int fromKit, int toKit, bool notes, bool names, bool lengths, bool outputs)
+{
+    if (fromKit < 0 || fromKit > 3 || toKit < 0 || toKit > 3 || fromKit == toKit)
+        return;
+    auto& tree = processor.getParameterTree();
+    auto& router = processor.getOutputRouter();
+    const auto raw = [&tree] (const juce::String& id, float fallback) {
+        auto* v = tree.getRawParameterValue (id);
+        return v != nullptr ? v->load() : fallback;
+    };
+    const auto setValue = [this, &tree] (const juce::String& id, float value) {
+        if (auto* p = tree.getParameter (id))
+            setNormalisedFromUi (id, p->convertTo0to1 (value));
+    };
+
+    for (int c = 0; c < 6; ++c)
+    {
+        if (names && processor.mappingManager != nullptr)
+            processor.mappingManager->setInstrumentName (toKit, c, processor.mappingManager->getInstrumentName (fromKit, c));
+
+        if (notes)
+        {
+            const auto noteId = TessarinKovoProcessor::makeKitParameterId (1, c, 0);
+            const auto offId = TessarinKovoProcessor::makeKitParameterId (1, c, 1);
+            const int note = fromKit == 0 ? juce::jlimit (0, 127, EditorNumbers::truncToInt (raw (noteId, 0.0f)))
+                                          : juce::jlimit (0, 127, processor.getKitNote (fromKit - 1, c));
+            const bool off = fromKit == 0 ? raw (offId, 0.0f) > 0.5f : processor.getKitNoteOff (fromKit - 1, c);
+            if (toKit == 0)
+            {
+                setValue (noteId, (float) note);
+                setNormalisedFromUi (offId, off ? 1.0f : 0.0f);
+            }
+            else
+            {
+                processor.setKitNote (toKit - 1, c, note);
+                processor.setKitNoteOff (toKit - 1, c, off);
+            }
+        }
+
+        if (lengths)
+        {
+            const auto lengthId = TessarinKovoProcessor::makeKitParameterId (1, c, 2);
+            const int code = juce::jlimit (0, 35, fromKit == 0 ? EditorNumbers::truncToInt (raw (lengthId, 3.0f)) : processor.getKitLength (fromKit - 1, c));
+            if (toKit == 0)
+                setValue (lengthId, (float) code);
+            else
+                processor.setKitLength (toKit - 1, c, code);
+        }
+
+        if (outputs)
+        {
+            processor.setKitDrumOutputPort (toKit, c, router.getKitDrumOutputPort (fromKit, c));
+            router.setKitDrumMidiChannel (toKit, c, juce::jlimit (1, 16, router.getKitDrumMidiChannel (fromKit, c)));
+            router.setKitDrumReceiverRoute (toKit, c, juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute,
+                                                                    router.getKitDrumReceiverRoute (fromKit, c)));
+            router.setKitIosMidiChannel (toKit, c, juce::jlimit (1, 16, router.getKitIosMidiChannel (fromKit, c)));
+        }
+    }
+}
+
+void TessarinKovoEditor::refreshOutputStatus (bool kitCells, const juce::String& portName, bool flag, const juce::String& secondText)
+{
+    if (! isOpen (outputPicker) || outputIsKit != kitCells)
+        return;
+    outputPicker->setCurrentSelection (portName, flag, secondText);
+    if (auto* status = kitCells ? (kitTab != nullptr ? kitTab->routingStatus.get() : nullptr)
+                                : (harmonicTab != nullptr ? harmonicTab->routingStatus.get() : nullptr))
+        outputPicker->setAvailablePorts (toVector (status->labels), status->unavailable);
+}
+
+void TessarinKovoEditor::refreshOutputChannel (bool kitCells, int channel)
+{
+    if (! isOpen (outputPicker) || outputIsKit != kitCells || outputChannel != channel)
+        return;
+    const int cells = (int) outputPicker->choiceCells.size();
+    // The plug-ins pick a receiver route, not a MIDI channel.
+    if (! isStandaloneProgram())
+    {
+        const int route = ! EditorNumbers::validChannel (channel) ? 0
+                          : kitCells ? juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute,
+                                                     EditorNumbers::truncToInt (processor.getDrumReceiverRoute (channel)))
+                                     : (harmonicTab != nullptr ? harmonicTab->getOutputRouteValue (channel) : 0);
+        outputPicker->selectedIndex = cells > 0 ? juce::jlimit (0, cells - 1, route) : 0;
+        outputPicker->refreshSelection();
+        return;
+    }
+    const auto label = EditorNumbers::validChannel (channel) ? (kitCells ? processor.getDrumOutputPort (channel) : processor.getHarmonicOutputPort (channel))
+                                              : juce::String (kitCells ? "KOVO 1" : "KOVO 2");
+    if (! outputPicker->choiceCells.empty())
+        outputPicker->buildPortDropdown (processor.getOutputPortChoices(), label);
+    const int m = EditorNumbers::validChannel (channel) ? juce::jlimit (1, 16, kitCells ? processor.getDrumMidiChannel (channel)
+                                                                           : processor.getHarmonicMidiChannel (channel))
+                                         : (kitCells ? 10 : 1);
+    outputPicker->selectedIndex = cells > 0 ? juce::jlimit (0, cells - 1, m - 1) : 6;
+    outputPicker->refreshSelection();
+}
+
+void TessarinKovoEditor::closeAllPopups()
+{
+    exitVisiblePickers (PickerGroup::all);
+    if (patternTab != nullptr)
+        for (auto* picker : std::initializer_list<juce::Component*> { patternTab->stepsPicker.get(), patternTab->pulsesPicker.get(),
+                                                                     patternTab->startPicker.get(), patternTab->clockPicker.get() })
+            if (picker != nullptr && picker->isVisible())
+                picker->exitModalState (-1);
+
+    if (browser != nullptr && browser->isVisible())
+    {
+        browser->cancelPendingEdit();
+        browser->commitInfoEdit();
+        browser->setVisible (false);
+        if (browser->onClose)
+            browser->onClose();
+    }
+    if (settingsOverlay != nullptr && settingsOverlay->isVisible())
+        settingsOverlay->dismiss();
+    if (tutorial != nullptr && tutorial->isVisible())
+        tutorial->setVisible (false);
+
+    const auto forget = [] (auto*& source, int& channel) {
+        if (source != nullptr)
+            setHighlight (*source, false, {}, false);
+        source = nullptr;
+        channel = -1;
+    };
+    forget (shapeSource, shapeChannel);
+    forget (lockSource, lockChannel);
+    forget (lengthSource, lengthChannel);
+    forget (octaveSource, octaveChannel);
+    forget (outputSource, outputChannel);
+    forget (noteSource, noteChannel);
+    noteKit = -1;
+
+    if (harmonicTab != nullptr && harmonicTab->activeOutputRow != -1)
+    {
+        harmonicTab->activeOutputRow = -1;
+        harmonicTab->layoutActivityDots();
+    }
+}
+
+void TessarinKovoEditor::recolourOpenPickers()
+{
+    const auto recolour = [] (auto& cells, juce::Colour colour) {
+        for (auto& cell : cells)
+        {
+            cell->accentColour = colour;
+            cell->repaint();
+        }
+    };
+    const auto fillThumb = [] (TessarinKovo::PickerOverlay& picker) {
+        picker.viewport.getVerticalScrollBar().setColour (
+            juce::ScrollBar::thumbColourId, TessarinKovo::PickerOverlay::schemeColour (picker, KovoColourIds::fillColourId));
+    };
+    juce::Component* colourTab = harmonicTab != nullptr ? (juce::Component*) harmonicTab.get() : (juce::Component*) kitTab.get();
+    if (colourTab == nullptr)
+        return;
+
+    if (isOpen (shapePicker) && EditorNumbers::validChannel (shapeChannel))
+    {
+        const auto colour = channelColourIn (*colourTab, shapeChannel);
+        shapePicker->accentColour = colour;
+        recolour (shapePicker->cells, colour);
+        shapePicker->setSelectedShape (shapePicker->selectedValue);
+        fillThumb (*shapePicker);
+        shapePicker->repaint();
+    }
+    // The others: accent, cells, selection and the source cell's highlight in the new colour.
+    const auto recolourPicker = [&] (auto& picker, int channel, auto* source, juce::Component& tab, auto recolourCells) {
+        if (! isOpen (picker) || ! EditorNumbers::validChannel (channel))
+            return;
+        const auto colour = channelColourIn (tab, channel);
+        picker->accentColour = colour;
+        recolourCells (*picker, colour);
+        picker->refreshSelection();
+        picker->repaint();
+        if (source != nullptr)
+            setHighlight (*source, true, colour, picker->mirrored);
+    };
+    auto& noteTab = kitTab != nullptr ? *(juce::Component*) kitTab.get() : *colourTab;
+    recolourPicker (lockPicker, lockChannel, lockSource, *colourTab, [&] (auto& p, juce::Colour c) { recolour (p.cells, c); });
+    recolourPicker (lengthPicker, lengthChannel, lengthSource, *colourTab, [&] (auto& p, juce::Colour c) { recolour (p.cells, c); });
+    recolourPicker (octavePicker, octaveChannel, octaveSource, *colourTab, [&] (auto& p, juce::Colour c) {
+        recolour (p.transposeCells, c);
+        recolour (p.repeatRangeCells, c);
+    });
+    recolourPicker (outputPicker, outputChannel, outputSource, *colourTab, [&] (auto& p, juce::Colour c) { recolour (p.choiceCells, c); });
+    recolourPicker (notePicker, noteChannel, noteSource, noteTab, [] (auto& p, juce::Colour) { p.applyAccentColour(); });
+}
