@@ -15,6 +15,7 @@
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
+#include "generator/tabs/TabHelpers.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
 #include "generator/tabs/cells/LockCellDisplay.h"
 #include "generator/tabs/cells/NoteCellDisplay.h"
@@ -252,9 +253,7 @@ void TessarinKovoEditor::setParameterFromUi (const juce::String& parameterId, in
     if (param == nullptr)
         return;
     const auto& range = param->getNormalisableRange();
-    param->beginChangeGesture();
-    param->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) value)));
-    param->endChangeGesture();
+    TabHelpers::setNormalisedAsGesture (*param, range.convertTo0to1 (range.snapToLegalValue ((float) value)));
 }
 
 void TessarinKovoEditor::setNormalisedFromUi (const juce::String& parameterId, float normalised)
@@ -262,9 +261,7 @@ void TessarinKovoEditor::setNormalisedFromUi (const juce::String& parameterId, f
     auto* param = processor.getParameterTree().getParameter (parameterId);
     if (param == nullptr)
         return;
-    param->beginChangeGesture();
-    param->setValueNotifyingHost (normalised);
-    param->endChangeGesture();
+    TabHelpers::setNormalisedAsGesture (*param, normalised);
 }
 
 void TessarinKovoEditor::mirrorHarmonicParameter (const juce::String& suffix, int channel)

@@ -385,11 +385,7 @@ juce::Colour KitTabComponent::cellColourFor (int kit, int activeKit, int channel
 void KitTabComponent::setActiveKit (int kit)
 {
     if (auto* param = parameter (activeKitId))
-    {
-        param->beginChangeGesture();
-        param->setValueNotifyingHost (param->convertTo0to1 ((float) kit));
-        param->endChangeGesture();
-    }
+        TabHelpers::setParameterAsGesture (*param, (float) kit);
 }
 
 void KitTabComponent::setMappingButtonActive (bool active)
@@ -468,11 +464,7 @@ void KitTabComponent::noteEdited (int kit, int channel, int note)
     if (kit == 0)
     {
         if (auto* param = parameter (noteKeys[0][(size_t) channel]))
-        {
-            param->beginChangeGesture();
-            param->setValueNotifyingHost (param->convertTo0to1 ((float) note));
-            param->endChangeGesture();
-        }
+            TabHelpers::setParameterAsGesture (*param, (float) note);
     }
     else
     {

@@ -254,11 +254,7 @@ void LinearTabComponent::setUpBypass (int r)
         auto& b = *bypassSwitches[row];
         const bool on = b.toggle.getToggleState();
         if (auto* bypass = parameter (id))
-        {
-            bypass->beginChangeGesture();
-            bypass->setValueNotifyingHost (on ? 1.0f : 0.0f);
-            bypass->endChangeGesture();
-        }
+            TabHelpers::setNormalisedAsGesture (*bypass, on ? 1.0f : 0.0f);
         b.setOn (on);
     };
 
@@ -306,11 +302,7 @@ void LinearTabComponent::buildPriorityLeds()
 void LinearTabComponent::writePriority (int row, int stage)
 {
     if (auto* param = parameter (priorityParamIds[(size_t) row]))
-    {
-        param->beginChangeGesture();
-        param->setValueNotifyingHost ((float) stage / 5.0f);
-        param->endChangeGesture();
-    }
+        TabHelpers::setNormalisedAsGesture (*param, (float) stage / 5.0f);
 }
 
 void LinearTabComponent::setRowPriority (int row, int stage)

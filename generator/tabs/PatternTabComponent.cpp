@@ -360,9 +360,7 @@ void PatternTabComponent::setParameterFromPicker (juce::Slider& slider, const ju
 {
     if (auto* param = parameter (parameterId))
     {
-        param->beginChangeGesture();
-        slider.setValue (value, juce::sendNotificationSync);
-        param->endChangeGesture();
+        TabHelpers::changeAsGesture (*param, [&] { slider.setValue (value, juce::sendNotificationSync); });
         return;
     }
     slider.setValue (value, juce::sendNotificationSync);

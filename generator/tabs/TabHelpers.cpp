@@ -156,7 +156,10 @@ juce::Random& TabHelpers::threadRandom()
 
 void TabHelpers::setParameterAsGesture (juce::RangedAudioParameter& parameter, float plainValue)
 {
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-    parameter.endChangeGesture();
+    setNormalisedAsGesture (parameter, parameter.convertTo0to1 (plainValue));
+}
+
+void TabHelpers::setNormalisedAsGesture (juce::RangedAudioParameter& parameter, float normalised)
+{
+    changeAsGesture (parameter, [&] { parameter.setValueNotifyingHost (normalised); });
 }

@@ -71,4 +71,15 @@ public:
 
     // One complete change gesture that sets the parameter to a plain value.
     static void setParameterAsGesture (juce::RangedAudioParameter& parameter, float plainValue);
+    // One complete change gesture that sets the parameter to a normalised value.
+    static void setNormalisedAsGesture (juce::RangedAudioParameter& parameter, float normalised);
+    // Runs change inside one change gesture of the parameter: for a write that goes through a
+    // widget bound to it.
+    template <typename Fn>
+    static void changeAsGesture (juce::RangedAudioParameter& parameter, Fn change)
+    {
+        parameter.beginChangeGesture();
+        change();
+        parameter.endChangeGesture();
+    }
 };
