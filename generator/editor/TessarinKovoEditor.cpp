@@ -101,7 +101,11 @@ void TessarinKovoEditor::SettingsMaskComponent::paint (juce::Graphics& g)
 
 //==============================================================================
 TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      pickerLauncher (p.getParameterTree(),
+                      [self = SafePointer<TessarinKovoEditor> (this)] { return self != nullptr && self->closesAfterClick(); },
+                      { &pickerAttachments[0], &pickerAttachments[1] })
 {
     if (builtInThemeFailed.load())
         juce::Logger::writeToLog ("TessarinKovo: built-in theme XML could not be read from the binary. DARK/LIGHT are "

@@ -7,6 +7,7 @@
 #include "foundation/RelayedParameterAttachment.h"
 #include "foundation/RelayedSliderAttachment.h"
 #include "foundation/TabLookAndFeel.h"
+#include "generator/tabs/pickers/PickerLauncher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -342,16 +343,12 @@ private:
     // The seven overlays the XY pad's occlusion looks at, in the order it looks at them.
     std::array<juce::Component*, 7> overlayComponents() const;
 
-    // Steps every launcher shares: what else is open closes, the picker is made (once) and shown,
-    // and the cells' highlights move.
+    // The browser and the settings page close for a picker.
     void closePanelsForPicker();
-    void exitPickers (std::initializer_list<juce::Component*> pickers);
-    void exitPickersOtherThan (const juce::Component* keep);
-    template <typename Picker>
-    Picker& makePicker (std::unique_ptr<Picker>& picker);
-    template <typename Cell>
-    void moveSource (Cell*& source, int& sourceChannel, Cell* cell, int channel, juce::Colour colour);
-    // All of the above for one launcher; null when the click closed the picker instead.
+    // The six cell pickers, made or not, in the order they close.
+    std::array<juce::Component*, 6> cellPickers() const;
+    // The steps every launcher shares: the toggle, what else is open closes, the picker is made
+    // (once) and shown, and the cells' highlights move. Null when the click closed the picker instead.
     template <typename Picker, typename Cell>
     Picker* showPickerFor (std::unique_ptr<Picker>& slot, Cell*& source, int& sourceChannel, Cell* cell, int channel,
                            juce::Colour colour);
@@ -359,15 +356,9 @@ private:
     // belongs to an earlier showing of a picker that is up again.
     template <typename Cell>
     bool pickerClosed (const juce::Component& picker, Cell*& source, int& sourceChannel, Cell* cell, bool releaseFollow);
-    // The OVERLAY CLOSE setting: a click in a picker closes it a moment later.
-    std::function<void()> closeAfterClickHook (TessarinKovo::PickerOverlay& picker);
     bool closesAfterClick() const;
     // A pick written as one gesture; none when the parameter is missing.
     void setNormalisedFromUi (const juce::String& parameterId, float normalised);
-    // Follows up to two parameters while `picker` is up; the follow belongs to it until the next launch.
-    void followParameters (juce::Component& picker, const juce::String& firstId, std::function<void (float)> first,
-                           const juce::String& secondId = {}, std::function<void (float)> second = {});
-    void releaseAttachmentsOf (const juce::Component& picker);
     void openLength (int channel, LengthCellDisplay* cell, juce::Colour colour, int code, const juce::String& parameterId,
                      juce::Component* top, juce::Component* bottom, const juce::Array<juce::Component*>& column, bool kitCells,
                      int kit);
@@ -388,8 +379,8 @@ private:
     void clearTabHooks();
 
     core::bindings::update::UpdateCheck* updateCheck = nullptr;
-    // The picker whose parameters pickerAttachments follow.
-    const juce::Component* attachmentsPicker = nullptr;
+    // Fills pickerAttachments for the picker opened last.
+    TessarinKovo::PickerLauncher pickerLauncher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessarinKovoEditor)
 };

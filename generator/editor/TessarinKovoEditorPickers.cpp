@@ -100,7 +100,7 @@ std::vector<juce::String> toVector (const juce::StringArray& names)
 template <typename Picker>
 bool isOpen (const std::unique_ptr<Picker>& picker)
 {
-    return picker != nullptr && picker->isVisible();
+    return TessarinKovo::PickerLauncher::isOpen (picker.get());
 }
 } // namespace
 
@@ -119,70 +119,33 @@ void TessarinKovoEditor::closePanelsForPicker()
         settingsOverlay->dismiss();
 }
 
-void TessarinKovoEditor::exitPickers (std::initializer_list<juce::Component*> pickers)
+std::array<juce::Component*, 6> TessarinKovoEditor::cellPickers() const
 {
-    for (auto* picker : pickers)
-        if (picker != nullptr && picker->isVisible())
-            picker->exitModalState (-1);
+    return { shapePicker.get(), lockPicker.get(), notePicker.get(), lengthPicker.get(), octavePicker.get(), outputPicker.get() };
 }
 
 void TessarinKovoEditor::exitVisiblePickers (PickerGroup group)
 {
     if (group == PickerGroup::kitMappingBrowser)
-        exitPickers ({ shapePicker.get(), lockPicker.get(), notePicker.get() });
+        TessarinKovo::PickerLauncher::closePickers ({ shapePicker.get(), lockPicker.get(), notePicker.get() });
     else
-        exitPickers ({ shapePicker.get(), lockPicker.get(), notePicker.get(), lengthPicker.get(), octavePicker.get(),
-                       outputPicker.get() });
-}
-
-void TessarinKovoEditor::exitPickersOtherThan (const juce::Component* keep)
-{
-    for (auto* picker : std::initializer_list<juce::Component*> { shapePicker.get(), lockPicker.get(), notePicker.get(),
-                                                                 lengthPicker.get(), octavePicker.get(), outputPicker.get() })
-        if (picker != keep)
-            exitPickers ({ picker });
-}
-
-template <typename Picker>
-Picker& TessarinKovoEditor::makePicker (std::unique_ptr<Picker>& picker)
-{
-    if (picker == nullptr)
-    {
-        picker = std::make_unique<Picker>();
-        addChildComponent (*picker);
-        picker->setAlwaysOnTop (true);
-    }
-    picker->setVisible (true);
-    picker->toFront (false);
-    return *picker;
+        TessarinKovo::PickerLauncher::closePickersIn (cellPickers());
 }
 
 template <typename Picker, typename Cell>
 Picker* TessarinKovoEditor::showPickerFor (std::unique_ptr<Picker>& slot, Cell*& source, int& sourceChannel, Cell* cell,
                                            int channel, juce::Colour colour)
 {
-    // A second click on the cell that opened the picker closes it.
-    if (isOpen (slot) && source == cell)
-    {
-        slot->exitModalState (-1);
+    using TessarinKovo::PickerLauncher;
+    if (PickerLauncher::closeOnSecondClick (slot.get(), source == cell))
         return nullptr;
-    }
     closePanelsForPicker();
-    exitPickersOtherThan (slot.get());
-    auto& picker = makePicker (slot);
-    moveSource (source, sourceChannel, cell, channel, colour);
-    return &picker;
-}
-
-template <typename Cell>
-void TessarinKovoEditor::moveSource (Cell*& source, int& sourceChannel, Cell* cell, int channel, juce::Colour colour)
-{
-    if (source != nullptr && source != cell)
-        setHighlight (*source, false, colour, false);
-    source = cell;
+    PickerLauncher::closePickersIn (cellPickers(), slot.get());
+    auto& picker = PickerLauncher::makeShown (slot, *this);
+    PickerLauncher::moveHighlight (source, cell, [colour] (Cell& c, bool on) { setHighlight (c, on, colour, false); });
     sourceChannel = channel;
-    setHighlight (*cell, true, colour, false);
     repaint();
+    return &picker;
 }
 
 template <typename Cell>
@@ -202,49 +165,9 @@ bool TessarinKovoEditor::pickerClosed (const juce::Component& picker, Cell*& sou
         }
     }
     if (releaseFollow)
-        releaseAttachmentsOf (picker);
+        pickerLauncher.releaseFollowsOf (picker);
     repaint();
     return true;
-}
-
-std::function<void()> TessarinKovoEditor::closeAfterClickHook (TessarinKovo::PickerOverlay& picker)
-{
-    return [self = SafePointer<TessarinKovoEditor> (this), p = SafePointer<TessarinKovo::PickerOverlay> (&picker)] {
-        if (self != nullptr && p != nullptr && self->closesAfterClick())
-            p->closeTimer.startTimer (TessarinKovo::DelayedModalClose::closeDelayMs);
-    };
-}
-
-void TessarinKovoEditor::releaseAttachmentsOf (const juce::Component& picker)
-{
-    if (attachmentsPicker != &picker)
-        return;
-    for (auto& a : pickerAttachments)
-        a.reset();
-    attachmentsPicker = nullptr;
-}
-
-void TessarinKovoEditor::followParameters (juce::Component& picker, const juce::String& firstId, std::function<void (float)> first,
-                                           const juce::String& secondId, std::function<void (float)> second)
-{
-    for (auto& a : pickerAttachments)
-        a.reset();
-    attachmentsPicker = &picker;
-    auto& tree = processor.getParameterTree();
-    const std::pair<const juce::String*, std::function<void (float)>*> follows[] = { { &firstId, &first }, { &secondId, &second } };
-    for (size_t i = 0; i < 2; ++i)
-    {
-        auto* param = follows[i].first->isNotEmpty() ? tree.getParameter (*follows[i].first) : nullptr;
-        if (param == nullptr || ! *follows[i].second)
-            continue;
-        pickerAttachments[i] = std::make_unique<RelayedParameterAttachment> (
-            *param,
-            [p = SafePointer<juce::Component> (&picker), onValue = *follows[i].second] (float v) {
-                if (p != nullptr && p->isVisible())
-                    onValue (v);
-            },
-            nullptr);
-    }
 }
 
 void TessarinKovoEditor::setParameterFromUi (const juce::String& parameterId, int value)
@@ -302,7 +225,7 @@ void TessarinKovoEditor::openShapeOverlay (int channel, ShapeCellDisplay* cell)
     if (shown == nullptr)
         return;
     auto& picker = *shown;
-    picker.onCellClicked = closeAfterClickHook (picker);
+    picker.onCellClicked = pickerLauncher.closeAfterClickHook (picker);
 
     auto& tree = processor.getParameterTree();
     const auto shapeId = channelIdOf (channel) + "_harmonic_shape";
@@ -335,7 +258,7 @@ void TessarinKovoEditor::openShapeOverlay (int channel, ShapeCellDisplay* cell)
                  },
                  cellList (harmonicTab->shapeCells), harmonicTab->shapeCells[5].get());
 
-    followParameters (picker, shapeId, [self] (float v) {
+    pickerLauncher.follow (picker, shapeId, [self] (float v) {
         if (self != nullptr && self->shapePicker != nullptr)
             self->shapePicker->setSelectedShape (EditorNumbers::truncToInt (v));
     });
@@ -350,7 +273,7 @@ void TessarinKovoEditor::openOctaveOverlay (int channel, OctaveCellDisplay* cell
     if (shown == nullptr)
         return;
     auto& picker = *shown;
-    picker.onCellClicked = closeAfterClickHook (picker);
+    picker.onCellClicked = pickerLauncher.closeAfterClickHook (picker);
     picker.preferLeft = true;
 
     auto& tree = processor.getParameterTree();
@@ -387,7 +310,7 @@ void TessarinKovoEditor::openOctaveOverlay (int channel, OctaveCellDisplay* cell
     if (picker.isVisible())
         cell->setPickHighlight (true, colour, picker.mirrored);
 
-    followParameters (
+    pickerLauncher.follow (
         picker, octavesId,
         [self] (float v) {
             if (self == nullptr || self->octavePicker == nullptr)
@@ -500,7 +423,7 @@ void TessarinKovoEditor::showOutputPicker (TessarinKovo::OutputOverlay& picker, 
                                            const std::set<int>& taken, const juce::StringArray& ports,
                                            const juce::String& currentPort)
 {
-    picker.onCellClicked = closeAfterClickHook (picker);
+    picker.onCellClicked = pickerLauncher.closeAfterClickHook (picker);
     SafePointer<TessarinKovoEditor> self (this);
     SafePointer<OutputCellDisplay> from (cell);
     picker.setOnHoldMirror ([self, kitCells, channel] {
@@ -642,7 +565,7 @@ void TessarinKovoEditor::openNoteSelectorOverlay (int channel, int kit, NoteCell
         return;
     auto& picker = *shown;
     noteKit = kit;
-    picker.onCellClicked = closeAfterClickHook (picker);
+    picker.onCellClicked = pickerLauncher.closeAfterClickHook (picker);
 
     const bool validKit = kit >= 0 && kit < 4;
     const auto noteOffId = TessarinKovoProcessor::makeKitParameterId (1, channel, 1);
@@ -726,7 +649,7 @@ void TessarinKovoEditor::openNoteSelectorOverlay (int channel, int kit, NoteCell
         cell->setPickHighlight (true, colour, picker.mirrored);
 
     if (kit == 0)
-        followParameters (
+        pickerLauncher.follow (
             picker, TessarinKovoProcessor::makeKitParameterId (1, channel, 0),
             [self] (float v) {
                 if (self == nullptr || self->notePicker == nullptr)
@@ -742,7 +665,7 @@ void TessarinKovoEditor::openNoteSelectorOverlay (int channel, int kit, NoteCell
                 self->notePicker->refreshSelection();
             });
     else
-        followParameters (picker, {}, {});
+        pickerLauncher.follow (picker, {}, {});
 }
 
 void TessarinKovoEditor::mirrorKitNote (int kit, int channel)
@@ -877,7 +800,7 @@ void TessarinKovoEditor::openLength (int channel, LengthCellDisplay* cell, juce:
             self->flashOtherCells (cellArray (self->harmonicTab->lengthCells), channel);
         }
     });
-    picker.onCellClicked = closeAfterClickHook (picker);
+    picker.onCellClicked = pickerLauncher.closeAfterClickHook (picker);
 
     picker.show (
         cell, top, colour, code,
@@ -899,7 +822,7 @@ void TessarinKovoEditor::openLength (int channel, LengthCellDisplay* cell, juce:
     if (picker.isVisible())
         cell->setPickHighlight (true, colour, picker.mirrored);
 
-    followParameters (picker, parameterId, [self] (float v) {
+    pickerLauncher.follow (picker, parameterId, [self] (float v) {
         if (self == nullptr || self->lengthPicker == nullptr)
             return;
         self->lengthPicker->value = juce::jlimit (0, 35, EditorNumbers::truncToInt (v));
@@ -949,7 +872,7 @@ void TessarinKovoEditor::openLockOverlay (int channel, LockCellDisplay* cell)
         self->mirrorHarmonicParameter ("_harmonic_lock", channel);
         self->flashOtherCells (cellArray (self->harmonicTab->lockCells), channel);
     };
-    picker.onCellClicked = closeAfterClickHook (picker);
+    picker.onCellClicked = pickerLauncher.closeAfterClickHook (picker);
 
     auto& tree = processor.getParameterTree();
     const auto lockId = channelIdOf (channel) + "_harmonic_lock";
@@ -968,7 +891,7 @@ void TessarinKovoEditor::openLockOverlay (int channel, LockCellDisplay* cell)
         },
         cellList (harmonicTab->lockCells), harmonicTab->lockCells[5].get(), shape == 0 || shape == 1, shape == 50);
 
-    followParameters (picker, lockId, [self] (float v) {
+    pickerLauncher.follow (picker, lockId, [self] (float v) {
         if (self == nullptr || self->lockPicker == nullptr)
             return;
         self->lockPicker->value = EditorNumbers::truncToInt (v);
@@ -1078,10 +1001,8 @@ void TessarinKovoEditor::closeAllPopups()
 {
     exitVisiblePickers (PickerGroup::all);
     if (patternTab != nullptr)
-        for (auto* picker : std::initializer_list<juce::Component*> { patternTab->stepsPicker.get(), patternTab->pulsesPicker.get(),
-                                                                     patternTab->startPicker.get(), patternTab->clockPicker.get() })
-            if (picker != nullptr && picker->isVisible())
-                picker->exitModalState (-1);
+        TessarinKovo::PickerLauncher::closePickers ({ patternTab->stepsPicker.get(), patternTab->pulsesPicker.get(),
+                                                      patternTab->startPicker.get(), patternTab->clockPicker.get() });
 
     if (browser != nullptr && browser->isVisible())
     {

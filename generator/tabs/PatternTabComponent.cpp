@@ -32,7 +32,9 @@ void setFontIfDifferent (juce::Label& label, const juce::Font& font)
 
 //==============================================================================
 PatternTabComponent::PatternTabComponent (juce::AudioProcessorValueTreeState& parameterTree, TessarinKovoProcessor& p)
-    : processor (p), parameters (parameterTree)
+    : processor (p),
+      parameters (parameterTree),
+      pickerLauncher (parameterTree, [this] { return processor.popupOnClickClose.load() != 0; }, { &followAttachment })
 {
     // The knob look-and-feels draw with the scheme's colours from the start.
     const auto scheme = processor.getColourScheme();
@@ -382,19 +384,6 @@ void PatternTabComponent::openStepsPicker (int row) { openNumberPicker (NumberCo
 void PatternTabComponent::openPulsesPicker (int row) { openNumberPicker (NumberColumn::pulses, row); }
 void PatternTabComponent::openStartPicker (int row) { openNumberPicker (NumberColumn::start, row); }
 
-void PatternTabComponent::startDelayedCloseIfWanted (TessarinKovo::PickerOverlay& picker)
-{
-    if (processor.popupOnClickClose.load() != 0)
-        picker.closeTimer.startTimer (TessarinKovo::DelayedModalClose::closeDelayMs);
-}
-
-void PatternTabComponent::followParameter (const juce::String& parameterId, std::function<void (int)> onValue)
-{
-    followAttachment.reset();
-    if (auto* param = parameter (parameterId))
-        followAttachment = std::make_unique<RelayedParameterAttachment> (*param, [onValue] (float v) { onValue ((int) v); }, nullptr);
-}
-
 void PatternTabComponent::openNumberPicker (NumberColumn column, int row)
 {
     if (row < 0 || row >= numRows)
@@ -403,16 +392,11 @@ void PatternTabComponent::openNumberPicker (NumberColumn column, int row)
     auto& picker = parts.picker;
     auto* cell = parts.cells[(size_t) row].get();
 
-    if (picker.isVisible() && parts.target == cell)
-    {
-        picker.exitModalState (-1);
+    using TessarinKovo::PickerLauncher;
+    if (PickerLauncher::closeOnSecondClick (&picker, parts.target == cell))
         return;
-    }
 
-    if (parts.target != nullptr && parts.target != cell)
-        parts.target->setPickHighlight (false);
-    parts.target = cell;
-    cell->setPickHighlight (true);
+    PickerLauncher::moveHighlight (parts.target, cell, [] (NumberCell& c, bool on) { c.setPickHighlight (on); });
     layoutRows();
 
     juce::Array<juce::Component*> passThrough;
@@ -421,7 +405,7 @@ void PatternTabComponent::openNumberPicker (NumberColumn column, int row)
 
     const auto suffix = parts.suffix;
     picker.setHeading (parts.title, [this, &cells = parts.cells, suffix, row] { copyToOtherRows (cells, suffix, row); });
-    picker.onCellClicked = [this, &picker] { startDelayedCloseIfWanted (picker); };
+    picker.onCellClicked = pickerLauncher.closeAfterClickHook (picker);
 
     if (column == NumberColumn::steps)
     {
@@ -448,11 +432,11 @@ void PatternTabComponent::openNumberPicker (NumberColumn column, int row)
                  [this, column, row] (int v) { numberPicked (column, row, v); }, row == numRows - 1, passThrough,
                  pickerWidthFactor, parts.cells[numRows - 1].get());
 
-    followParameter (parameterIdFor (row, parts.suffix), [&picker] (int value)
+    pickerLauncher.follow (picker, parameterIdFor (row, parts.suffix), [&picker] (float value)
     {
         if (! picker.isVisible())
             return;
-        const int v = std::min (value, picker.maxValue);
+        const int v = std::min ((int) value, picker.maxValue);
         if (v != picker.selectedValue)
         {
             picker.selectedValue = v;
@@ -473,7 +457,7 @@ void PatternTabComponent::numberPicked (NumberColumn column, int row, int value)
     if (parts.target != nullptr && parts.target->highlighted)
         parts.target->setPickHighlight (false);
     parts.target = nullptr;
-    followAttachment.reset();
+    pickerLauncher.releaseFollows();
     layoutRows();
 }
 
@@ -495,16 +479,16 @@ void PatternTabComponent::openClockPicker (int row)
         return;
     auto* cell = clockCells[(size_t) row].get();
 
-    if (clockPicker->isVisible() && clockTarget == cell)
-    {
-        clockPicker->exitModalState (-1);
+    using TessarinKovo::PickerLauncher;
+    if (PickerLauncher::closeOnSecondClick (clockPicker.get(), clockTarget == cell))
         return;
-    }
 
-    if (clockTarget != nullptr && clockTarget != cell && clockTarget->highlighted)
-        clockTarget->setPickHighlight (false, false);
-    clockTarget = cell;
-    cell->setPickHighlight (true, true);
+    PickerLauncher::moveHighlight (clockTarget, cell, [] (ChoiceCell& c, bool on) {
+        if (on)
+            c.setPickHighlight (true, true);
+        else if (c.highlighted)
+            c.setPickHighlight (false, false);
+    });
 
     juce::Array<juce::Component*> passThrough;
     for (auto& c : clockCells)
@@ -521,13 +505,14 @@ void PatternTabComponent::openClockPicker (int row)
             clockCells[(size_t) q]->flash.start();
         }
     };
-    clockPicker->onCellClicked = [this] { startDelayedCloseIfWanted (*clockPicker); };
+    clockPicker->onCellClicked = pickerLauncher.closeAfterClickHook (*clockPicker);
     clockPicker->show (cell, clockCells[0].get(), cell->textColour, (int) cell->valueSlider.getValue(),
                        [this, row] (int v) { clockPicked (row, v); }, row == numRows - 1, passThrough,
                        clockCells[numRows - 1].get());
 
-    followParameter (parameterIdFor (row, "_clock_ratio"), [this] (int value)
+    pickerLauncher.follow (*clockPicker, parameterIdFor (row, "_clock_ratio"), [this] (float v)
     {
+        const int value = (int) v;
         if (clockPicker->isVisible() && value != clockPicker->selectedValue)
         {
             clockPicker->selectedValue = value;
@@ -546,7 +531,7 @@ void PatternTabComponent::clockPicked (int row, int value)
     if (clockTarget != nullptr && clockTarget->highlighted)
         clockTarget->setPickHighlight (false, false);
     clockTarget = nullptr;
-    followAttachment.reset();
+    pickerLauncher.releaseFollows();
 }
 
 //==============================================================================

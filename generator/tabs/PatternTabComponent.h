@@ -12,6 +12,7 @@
 #include "generator/tabs/cells/PatternNumberCellDisplay.h"
 #include "generator/tabs/pickers/ClockPickerOverlay.h"
 #include "generator/tabs/pickers/PatternValuePickerOverlay.h"
+#include "generator/tabs/pickers/PickerLauncher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -139,8 +140,6 @@ private:
     void numberPicked (NumberColumn column, int row, int value);
     void clockPicked (int row, int value);
     void copyToOtherRows (RowArray<NumberCell>& cells, const char* suffix, int row);
-    void startDelayedCloseIfWanted (TessarinKovo::PickerOverlay& picker);
-    void followParameter (const juce::String& parameterId, std::function<void (int)> onValue);
     juce::String parameterIdFor (int row, const char* suffix) const;
     void setUpKnob (juce::Slider& knob, Attachments& attachments, int row, const juce::String& parameterId,
                     juce::LookAndFeel& lookAndFeel, double resetValue, bool longDrag);
@@ -152,6 +151,8 @@ private:
     float rawValue (const juce::String& id, float fallback) const;
 
     juce::AudioProcessorValueTreeState& parameters;
+    // Fills followAttachment for the picker opened last.
+    TessarinKovo::PickerLauncher pickerLauncher;
     std::array<juce::Colour, numRows> channelColours;
     void refreshRowNamesNow();
     juce::Component::SafePointer<PatternTabComponent> weakSelf { this };
