@@ -107,6 +107,31 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
                       [self = SafePointer<TessarinKovoEditor> (this)] { return self != nullptr && self->closesAfterClick(); },
                       { &pickerAttachments[0], &pickerAttachments[1] })
 {
+    applyStartingTheme();
+    setUpWindow();
+    buildPresetPanel();
+    buildXYMapAndMasterPanel();
+    buildTabs();
+    buildSettings();
+    addTabsToStrip();
+    followPresetChanges();
+    installProcessorCallbacks();
+    buildBrowser();
+    buildTutorialAndAbout();
+    finishFirstLayout();
+}
+
+void TessarinKovoEditor::followPresetChanges()
+{
+    if (processor.presetManager != nullptr)
+        processor.presetManager->onPresetChanged = [self = SafePointer<TessarinKovoEditor> (this)] {
+            if (self != nullptr)
+                self->onPresetLoaded();
+        };
+}
+
+void TessarinKovoEditor::applyStartingTheme()
+{
     if (builtInThemeFailed.load())
         juce::Logger::writeToLog ("TessarinKovo: built-in theme XML could not be read from the binary. DARK/LIGHT are "
                                   "painting the compiled emergency palette and may not match content/themes/. This is a "
@@ -124,7 +149,10 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
     defaultLookAndFeel.setDefaultSansSerifTypeface (getRegularTypeface());
     // The tabs and widgets read their first colours while they are built, before they have a parent.
     applySchemeToLookAndFeel (defaultLookAndFeel, processor.getColourScheme());
+}
 
+void TessarinKovoEditor::setUpWindow()
+{
     const bool dual = (int) processor.secondPanelTabState.load() != 0;
     const auto limits = EditorSizing::limits (dual, displayUserArea());
     contentRoot.setComponentID (kovoGuiRoot);
@@ -138,7 +166,10 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
     setOpaque (true);
     if (isStandaloneProgram())
         setWantsKeyboardFocus (true);
+}
 
+void TessarinKovoEditor::buildPresetPanel()
+{
     if (processor.presetManager != nullptr)
     {
         presetPanel = std::make_unique<PresetPanel> (*processor.presetManager, processor.getParameterTree());
@@ -148,9 +179,10 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
         };
         contentRoot.addAndMakeVisible (*presetPanel);
     }
+}
 
-    buildXYMapAndMasterPanel();
-
+void TessarinKovoEditor::buildTabs()
+{
     tabs = std::make_unique<DrumTabbedComponent> (juce::TabbedButtonBar::TabsAtTop);
     tabs->setBounds (10, 100, 860, 810);
     tabs->setColour (juce::TabbedComponent::outlineColourId, findColour (KovoColourIds::backgroundColourId));
@@ -175,8 +207,11 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
     patternTab->activityEnabled = beatMonitorOn;
     harmonicTab->beatMonitorEnabled = beatMonitorOn;
     installTabHooks();
+}
 
-    settingsOverlay = std::make_unique<SettingsOverlay> (tree, processor);
+void TessarinKovoEditor::buildSettings()
+{
+    settingsOverlay = std::make_unique<SettingsOverlay> (processor.getParameterTree(), processor);
     {
         SafePointer<TessarinKovoEditor> self (this);
         settingsOverlay->onClose = [self] { if (self != nullptr) self->onSettingsClosed(); };
@@ -214,7 +249,10 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
 
     settingsMask = std::make_unique<SettingsMaskComponent>();
     contentRoot.addChildComponent (*settingsMask);
+}
 
+void TessarinKovoEditor::addTabsToStrip()
+{
     const auto background = findColour (KovoColourIds::backgroundColourId);
     tabs->addTab ("PATTERN", background, patternTab.get(), false);
     tabs->addTab ("LINEAR", background, linearTab.get(), false);
@@ -222,15 +260,10 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
     tabs->addTab ("KIT", background, kitTab.get(), false);
     tabs->addTab ("HARMONIC", background, harmonicTab.get(), false);
     updateTabBar();
+}
 
-    if (processor.presetManager != nullptr)
-        processor.presetManager->onPresetChanged = [self = SafePointer<TessarinKovoEditor> (this)] {
-            if (self != nullptr)
-                self->onPresetLoaded();
-        };
-
-    installProcessorCallbacks();
-
+void TessarinKovoEditor::buildBrowser()
+{
     browserBackdrop = std::make_unique<BrowserBackdrop>();
     browserBackdrop->onClose = [self = SafePointer<TessarinKovoEditor> (this)] {
         if (self == nullptr || self->browser == nullptr)
@@ -257,7 +290,10 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
         presetSource = std::make_unique<PresetMenuAdapter> (*processor.presetManager, PresetMenuAdapter::defaultFavoritesFile());
     if (processor.mappingManager != nullptr)
         mappingSource = std::make_unique<MidiMappingMenuAdapter> (*processor.mappingManager, MidiMappingMenuAdapter::defaultFavoritesFile());
+}
 
+void TessarinKovoEditor::buildTutorialAndAbout()
+{
     tutorial = std::make_unique<TutorialOverlay>();
     {
         SafePointer<TessarinKovoEditor> self (this);
@@ -276,7 +312,10 @@ TessarinKovoEditor::TessarinKovoEditor (TessarinKovoProcessor& p)
     aboutOverlay->setBounds (contentRoot.getBounds());
     contentRoot.addChildComponent (*aboutOverlay);
     settingsOverlay->exemptComponent = aboutOverlay.get();
+}
 
+void TessarinKovoEditor::finishFirstLayout()
+{
     contentRoot.setTransform ({});
     contentRoot.setBounds (0, 0, getWidth(), getHeight());
     layoutContent (contentRoot.getLocalBounds());

@@ -321,6 +321,20 @@ private:
         kitMappingBrowser
     };
 
+    // The constructor's steps, in the order it takes them.
+    void applyStartingTheme();
+    void setUpWindow();
+    void buildPresetPanel();
+    void buildTabs();
+    void buildSettings();
+    void addTabsToStrip();
+    void followPresetChanges();
+    void buildBrowser();
+    void buildTutorialAndAbout();
+    // The first layout and colours, the overlays watched for the XY pad, and the second panel when
+    // the state asks for it.
+    void finishFirstLayout();
+
     bool isStandaloneProgram() const;
     void takeKeyboardFocusInStandalone (int checksLeft = 0);
     std::optional<juce::Rectangle<int>> displayUserArea() const;
