@@ -2,8 +2,8 @@
 
 #include "coordinator/LumoProcessor.h"
 #include "core/bindings/filesystem/SafeFileWriter.h"
-#include "foundation/FontScheme.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "coordinator/PatchbaySnapshot.h"
 #include "coordinator/PendingConnectionEvent.h"
 #include "coordinator/ReceiverRecord.h"
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "link/LinkMessages.h"
 #include "link/LinkSocket.h"
 #include "link/Roster.h"

@@ -3,8 +3,8 @@
 #include "coordinator/ClickableLabel.h"
 #include "coordinator/LumoConnectionView.h"
 #include "coordinator/PexaLogView.h"
-#include "foundation/KovoLookAndFeel.h"
-#include "foundation/SettingsDropdown.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/widgets/SettingsDropdown.h"
 #include "receiver/ReceiverRecords.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "coordinator/PatchbaySnapshot.h"
-#include "foundation/ColorScheme.h"
-#include "foundation/ThemeList.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/ThemeList.h"
 #include "link/Roster.h"
 #include "receiver/HungNoteGuard.h"
 #include "receiver/ReceiverRecords.h"

@@ -2,11 +2,11 @@
 
 #include "TessarinResources.h"
 #include "core/bindings/update/KovoWebAddresses.h"
-#include "foundation/CloseCross.h"
-#include "foundation/FontScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/CloseCross.h"
 #include "generator/editor/ProductVersion.h"
 #include "generator/editor/WebPageOpener.h"
 

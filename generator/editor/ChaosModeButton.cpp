@@ -1,9 +1,9 @@
 #include "generator/editor/ChaosModeButton.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/IconSquare.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/IconSquare.h"
 
 ChaosModeButton::ChaosModeButton()
 {

@@ -1,8 +1,8 @@
 #include "generator/editor/DrumTabbedComponent.h"
 
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/TabLookAndFeel.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/lookandfeel/TabLookAndFeel.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/editor/InstantTabBarButton.h"
 #include "generator/editor/TabFrameWithGap.h"
 

@@ -1,8 +1,8 @@
 #include "generator/editor/HoldButton.h"
 
-#include "foundation/IconSquare.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/ToggleWrapperAccessibilityHandler.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/IconSquare.h"
+#include "foundation/widgets/ToggleWrapperAccessibilityHandler.h"
 
 HoldButton::HoldButton()
 {

@@ -1,6 +1,6 @@
 #include "generator/editor/KineticScrollHelper.h"
 
-#include "foundation/WidgetClock.h"
+#include "foundation/animation/WidgetClock.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "generator/editor/MasterSliderComponent.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 #include <cmath>
 

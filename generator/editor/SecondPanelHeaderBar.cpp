@@ -1,7 +1,7 @@
 #include "generator/editor/SecondPanelHeaderBar.h"
 
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/editor/TabFrameWithGap.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/SettingsDropdown.h"
+#include "foundation/widgets/SettingsDropdown.h"
 #include "generator/editor/ScrollableBPMDisplay.h"
 #include "generator/editor/UdpTestResult.h"
 

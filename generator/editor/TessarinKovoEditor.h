@@ -1,12 +1,12 @@
 #pragma once
 
-#include "foundation/BipolarKnobLookAndFeel.h"
-#include "foundation/CustomComboBoxLookAndFeel.h"
-#include "foundation/KovoLookAndFeel.h"
-#include "foundation/RelayedButtonAttachment.h"
-#include "foundation/RelayedParameterAttachment.h"
-#include "foundation/RelayedSliderAttachment.h"
-#include "foundation/TabLookAndFeel.h"
+#include "foundation/lookandfeel/BipolarKnobLookAndFeel.h"
+#include "foundation/lookandfeel/CustomComboBoxLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/threading/RelayedButtonAttachment.h"
+#include "foundation/threading/RelayedParameterAttachment.h"
+#include "foundation/threading/RelayedSliderAttachment.h"
+#include "foundation/lookandfeel/TabLookAndFeel.h"
 #include "generator/tabs/pickers/PickerLauncher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,9 +1,9 @@
 #include "generator/editor/TessarinKovoEditor.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/PriorityLEDButton.h"
-#include "foundation/WidgetClock.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/PriorityLEDButton.h"
+#include "foundation/animation/WidgetClock.h"
 #include "generator/editor/EditorNumbers.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/presets/UnifiedBrowserOverlay.h"

@@ -1,7 +1,7 @@
 #include "generator/editor/TessarinKovoEditor.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/editor/TutorialOverlay.h"

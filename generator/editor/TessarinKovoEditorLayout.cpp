@@ -1,8 +1,8 @@
 #include "generator/editor/TessarinKovoEditor.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/fonts/SchemeFonts.h"
 #include "generator/editor/ChaosModeButton.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/EditorNumbers.h"

@@ -1,8 +1,8 @@
 // Over 800 lines: the six cell launchers share the template steps defined here, which no other file sees.
 #include "generator/editor/TessarinKovoEditor.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/EditorNumbers.h"
 #include "generator/editor/SettingsOverlay.h"

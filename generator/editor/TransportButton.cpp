@@ -1,7 +1,7 @@
 #include "generator/editor/TransportButton.h"
 
-#include "foundation/IconSquare.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/IconSquare.h"
 
 TransportButton::TransportButton()
 {

@@ -1,8 +1,8 @@
 #include "generator/presets/BrowserColumn.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/presets/BrowserIcons.h"
 #include "generator/presets/FavoritesStore.h"
 

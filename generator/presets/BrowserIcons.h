@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/CloseCross.h"
+#include "foundation/widgets/CloseCross.h"
 
 #include <juce_graphics/juce_graphics.h>
 

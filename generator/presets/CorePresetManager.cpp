@@ -1,8 +1,8 @@
 #include "generator/presets/CorePresetManager.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
-#include "foundation/EmbeddedResourceSet.h"
-#include "foundation/FactoryFileSync.h"
+#include "foundation/content/EmbeddedResourceSet.h"
+#include "foundation/content/FactoryFileSync.h"
 #include "generator/presets/PresetFile.h"
 #include "generator/processor/KovoPluginState.h"
 

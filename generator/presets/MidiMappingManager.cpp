@@ -1,8 +1,8 @@
 #include "generator/presets/MidiMappingManager.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
-#include "foundation/EmbeddedResourceSet.h"
-#include "foundation/FactoryFileSync.h"
+#include "foundation/content/EmbeddedResourceSet.h"
+#include "foundation/content/FactoryFileSync.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/timing/NoteLengths.h"
 #include "generator/presets/KitMappingText.h"

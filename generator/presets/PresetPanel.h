@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/MessageThreadPickup.h"
+#include "foundation/threading/MessageThreadPickup.h"
 #include "generator/presets/CorePresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

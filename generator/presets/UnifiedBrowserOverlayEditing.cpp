@@ -2,9 +2,9 @@
 #include "generator/presets/UnifiedBrowserOverlay.h"
 
 #include "core/bindings/filesystem/FileNameRules.h"
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/browser/CappedNameFilter.h"
 

@@ -1,11 +1,11 @@
 // The overlay's geometry and painting.
 #include "generator/presets/UnifiedBrowserOverlay.h"
 
-#include "foundation/CloseCross.h"
-#include "foundation/FontScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/CloseCross.h"
 #include "generator/presets/BrowserIcons.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/browser/BrowserDrawing.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/MessageThreadPickup.h"
+#include "foundation/threading/MessageThreadPickup.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "generator/tabs/ActiveKitButton.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 ActiveKitButton::~ActiveKitButton()
 {

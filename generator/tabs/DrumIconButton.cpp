@@ -1,6 +1,6 @@
 #include "generator/tabs/DrumIconButton.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 void DrumIconButton::setActive (bool shouldBeActive)
 {

@@ -1,9 +1,9 @@
 #include "generator/tabs/HarmonicTabComponent.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
-#include "foundation/WidgetClock.h"
+#include "foundation/animation/WidgetClock.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/PostedTabCallback.h"

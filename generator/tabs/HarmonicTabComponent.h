@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/ActivityDot.h"
-#include "foundation/MessageThreadPickup.h"
-#include "foundation/PatternLED.h"
-#include "foundation/PriorityLEDButton.h"
-#include "foundation/RelayedSliderAttachment.h"
+#include "foundation/threading/MessageThreadPickup.h"
+#include "foundation/threading/RelayedSliderAttachment.h"
+#include "foundation/widgets/ActivityDot.h"
+#include "foundation/widgets/PatternLED.h"
+#include "foundation/widgets/PriorityLEDButton.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/OutputRoutingStatus.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"

@@ -1,9 +1,9 @@
 #include "generator/tabs/KitMirrorOverlay.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "generator/tabs/KitPopupPanel.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/tabs/TabHelpers.h"
 
 #include <algorithm>

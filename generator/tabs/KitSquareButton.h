@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/IconSquare.h"
+#include "foundation/widgets/IconSquare.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

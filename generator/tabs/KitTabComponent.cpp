@@ -1,9 +1,9 @@
 #include "generator/tabs/KitTabComponent.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/processor/GlobalSettings.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/PostedTabCallback.h"

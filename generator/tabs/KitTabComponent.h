@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/ActivityDot.h"
-#include "foundation/MessageThreadPickup.h"
-#include "foundation/PatternKnobLookAndFeel.h"
-#include "foundation/PatternLED.h"
+#include "foundation/lookandfeel/PatternKnobLookAndFeel.h"
+#include "foundation/threading/MessageThreadPickup.h"
+#include "foundation/widgets/ActivityDot.h"
+#include "foundation/widgets/PatternLED.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/OutputRoutingStatus.h"
 #include "generator/tabs/ActiveKitButton.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "foundation/ActivityDot.h"
-#include "foundation/MessageThreadPickup.h"
-#include "foundation/PatternKnobLookAndFeel.h"
-#include "foundation/PatternLED.h"
-#include "foundation/PriorityLEDButton.h"
-#include "foundation/RelayedButtonAttachment.h"
-#include "foundation/RelayedParameterAttachment.h"
-#include "foundation/RelayedSliderAttachment.h"
+#include "foundation/lookandfeel/PatternKnobLookAndFeel.h"
+#include "foundation/threading/MessageThreadPickup.h"
+#include "foundation/threading/RelayedButtonAttachment.h"
+#include "foundation/threading/RelayedParameterAttachment.h"
+#include "foundation/threading/RelayedSliderAttachment.h"
+#include "foundation/widgets/ActivityDot.h"
+#include "foundation/widgets/PatternLED.h"
+#include "foundation/widgets/PriorityLEDButton.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/LinearToggleButton.h"
 

@@ -1,9 +1,9 @@
 #include "generator/tabs/LinearToggleButton.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
-#include "foundation/ToggleWrapperAccessibilityHandler.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/ToggleWrapperAccessibilityHandler.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "generator/tabs/PadVelButton.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 void PadVelButton::setMode (int newMode)
 {

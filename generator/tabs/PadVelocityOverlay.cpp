@@ -1,8 +1,8 @@
 #include "generator/tabs/PadVelocityOverlay.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
 
 #include <algorithm>
 #include <cmath>

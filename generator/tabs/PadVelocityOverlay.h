@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/SettingsDropdown.h"
+#include "foundation/widgets/SettingsDropdown.h"
 #include "generator/tabs/KitPopupPanel.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "generator/tabs/TabHelpers.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/PatternLED.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/PatternLED.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"

@@ -1,6 +1,6 @@
 #include "generator/tabs/VBRandomResetButton.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "generator/tabs/VelocityBenderButton.h"
 
-#include "foundation/KovoColourIds.h"
-#include "foundation/ToggleWrapperAccessibilityHandler.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/ToggleWrapperAccessibilityHandler.h"
 #include "generator/tabs/LinearToggleButton.h"
 
 #include <algorithm>

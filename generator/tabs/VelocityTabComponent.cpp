@@ -1,8 +1,8 @@
 #include "generator/tabs/VelocityTabComponent.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/TabGrid.h"
 #include "generator/tabs/TabHelpers.h"

@@ -2,8 +2,8 @@
 // preset files (the 272 factory presets and 2,728 user presets, a thousand of them in the folder of
 // the current preset) with 100 favourites, and how that time divides between the library rescan,
 // the rest of `open` and the paint.
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/PresetFile.h"
 #include "generator/presets/UnifiedBrowserOverlay.h"

@@ -3,7 +3,7 @@
 // 512-sample block at 48 kHz (the audio thread never waits for either: loads run on the message
 // thread only, and an attempt from another thread is refused).
 
-#include "foundation/EmbeddedResourceSet.h"
+#include "foundation/content/EmbeddedResourceSet.h"
 #include "generator/presets/PresetFile.h"
 #include "generator/presets/PresetManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"

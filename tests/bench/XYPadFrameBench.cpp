@@ -2,8 +2,8 @@
 // every 16th at 175 BPM, as a share of a 60 Hz frame. Modes 0 and 1 paint the 290 x 290 pad into an
 // image as the software renderer does; mode 2 times the sphere update without GL and, when DISPLAY
 // is set, whole frames of the scene on Mesa in a real window (the draws waited for with glFinish).
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 #include "generator/tabs/xy/OpenGLDisplayProbe.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "support/BenchLength.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/WidgetClock.h"
+#include "foundation/animation/WidgetClock.h"
 
 // A hand-driven millisecond clock for the widgets' animators (FlashPulse, HoldMirrorGesture, LEDs),
 // installed as WidgetClock's source while in scope. Message thread only; one at a time.

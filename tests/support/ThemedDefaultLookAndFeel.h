@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "generator/presets/browser/BrowserDescriptionContent.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/presets/browser/BrowserDrawing.h"
 
 #include <cmath>

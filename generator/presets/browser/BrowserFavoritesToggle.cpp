@@ -1,6 +1,6 @@
 #include "generator/presets/browser/BrowserFavoritesToggle.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/presets/BrowserIcons.h"
 #include "generator/presets/browser/BrowserDrawing.h"
 

@@ -1,6 +1,6 @@
 #include "generator/presets/browser/BrowserKeepOpenToggle.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 void BrowserKeepOpenToggle::paint (juce::Graphics& g)
 {

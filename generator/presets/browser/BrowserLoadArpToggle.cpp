@@ -1,6 +1,6 @@
 #include "generator/presets/browser/BrowserLoadArpToggle.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 void BrowserLoadArpToggle::paint (juce::Graphics& g)
 {

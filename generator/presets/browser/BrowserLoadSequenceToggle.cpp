@@ -1,6 +1,6 @@
 #include "generator/presets/browser/BrowserLoadSequenceToggle.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 void BrowserLoadSequenceToggle::paint (juce::Graphics& g)
 {

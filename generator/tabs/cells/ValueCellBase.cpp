@@ -1,7 +1,7 @@
 #include "generator/tabs/cells/ValueCellBase.h"
 
-#include "foundation/KovoColourIds.h"
-#include "foundation/RangedWrapperAccessibilityHandler.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/RangedWrapperAccessibilityHandler.h"
 #include "generator/tabs/cells/PickHighlight.h"
 
 #include <algorithm>

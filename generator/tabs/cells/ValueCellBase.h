@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/FlashPulse.h"
+#include "foundation/animation/FlashPulse.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

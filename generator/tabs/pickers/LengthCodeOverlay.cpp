@@ -1,6 +1,6 @@
 #include "generator/tabs/pickers/LengthCodeOverlay.h"
-#include "foundation/FontScheme.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
 #include <algorithm>
 
 namespace TessarinKovo

@@ -1,5 +1,5 @@
 #include "generator/tabs/pickers/LockOverlay.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/engine/timing/NoteLengths.h"
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "generator/tabs/pickers/NoteSelectorOverlay.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/IconSquare.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/IconSquare.h"
 #include "generator/presets/MidiMappingManager.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "generator/tabs/pickers/OutputOverlay.h"
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/fonts/SchemeFonts.h"
 #include <algorithm>
 #include <cmath>
 

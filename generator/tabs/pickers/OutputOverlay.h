@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/SettingsDropdown.h"
+#include "foundation/widgets/SettingsDropdown.h"
 #include "generator/tabs/pickers/PickerCell.h"
 #include "generator/tabs/pickers/PickerOverlay.h"
 #include <memory>

@@ -1,8 +1,8 @@
 #include "generator/tabs/pickers/PatternValuePickerOverlay.h"
-#include "foundation/FontScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/fonts/SchemeFonts.h"
 #include <algorithm>
 
 namespace TessarinKovo

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/HoldMirrorGesture.h"
+#include "foundation/animation/HoldMirrorGesture.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 #include <utility>

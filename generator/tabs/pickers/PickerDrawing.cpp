@@ -1,5 +1,5 @@
 #include "generator/tabs/pickers/PickerDrawing.h"
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include <cmath>
 
 namespace TessarinKovo

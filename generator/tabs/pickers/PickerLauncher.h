@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/RelayedParameterAttachment.h"
+#include "foundation/threading/RelayedParameterAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

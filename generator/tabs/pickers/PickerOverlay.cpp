@@ -1,8 +1,8 @@
 #include "generator/tabs/pickers/PickerOverlay.h"
-#include "foundation/FontScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/SchemeFonts.h"
-#include "foundation/WidgetClock.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/animation/WidgetClock.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "generator/tabs/xy/XYPadComponent.h"
 
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/WidgetClock.h"
+#include "foundation/animation/WidgetClock.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/tabs/xy/OpenGLDisplayProbe.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/RelayedParameterAttachment.h"
+#include "foundation/threading/RelayedParameterAttachment.h"
 #include "generator/tabs/xy/FramePacer.h"
 #include "generator/tabs/xy/XYRipplesAnimation.h"
 #include "generator/tabs/xy/XYSpheresAnimation.h"

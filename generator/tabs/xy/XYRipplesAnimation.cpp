@@ -1,7 +1,7 @@
 #include "generator/tabs/xy/XYRipplesAnimation.h"
 
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/processor/TessarinKovoParameters.h"
 
 #include <cmath>

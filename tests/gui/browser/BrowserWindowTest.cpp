@@ -1,7 +1,7 @@
 // The browser in a real window over a real library: a musician's clicks, double clicks and keys
 // across the three columns, the name editor typed into, and screenshots of presets and kit
 // mappings in both built-in themes.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/SceneHostProcess.h"
 #include "support/ScreenCapture.h"
 

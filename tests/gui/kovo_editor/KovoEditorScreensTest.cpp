@@ -1,6 +1,6 @@
 // The settings page, the master sliders panel and the About page in real windows: screenshots in
 // both built-in themes, and what real clicks, drags, wheel turns and keys do.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/SceneHostProcess.h"
 #include "support/ScreenCapture.h"
 

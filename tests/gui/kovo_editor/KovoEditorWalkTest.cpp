@@ -5,7 +5,7 @@
 #include "gui/kovo_editor/KovoEditorWalk.h"
 
 #include "support/HeadlessHostProcess.h"
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/SceneHostProcess.h"
 #include "support/ScreenCapture.h"
 #include "support/Xdotool.h"

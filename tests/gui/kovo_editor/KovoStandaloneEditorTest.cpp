@@ -6,8 +6,8 @@
 #include "support/StandaloneWindowProcess.h"
 #include "support/TempHome.h"
 
-#include "foundation/KovoColourIds.h"
-#include "foundation/SettingsDropdown.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/SettingsDropdown.h"
 #include "generator/editor/AboutOverlay.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/editor/TessarinKovoEditor.h"

@@ -8,7 +8,7 @@
 #include "support/StandaloneWindowProcess.h"
 #include "support/TempHome.h"
 
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/engine/timing/ClockRatioTable.h"
 #include "generator/presets/BrowserColumn.h"

@@ -3,10 +3,10 @@
 #include "support/HeadlessHostProcess.h"
 #include "support/ScreenCapture.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/FontScheme.h"
-#include "foundation/KovoLookAndFeel.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 #include "generator/editor/TessarinKovoEditor.h"
 
 #include <gtest/gtest.h>

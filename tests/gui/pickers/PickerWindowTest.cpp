@@ -1,7 +1,7 @@
 // The pickers in a real window: real pointer and key events pick, close by every route and mirror
 // on a hold; each close reports -1 once. Screenshots of every picker and of the shape icon sheet in
 // both built-in themes are kept as artefacts.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/SceneHostProcess.h"
 
 #include <gtest/gtest.h>

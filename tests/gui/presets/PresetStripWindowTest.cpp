@@ -1,7 +1,7 @@
 // The preset strip in a real window: clicks on its arrows step through a category, a click on the
 // name asks for the browser, and an edit shows the modified mark; the strip shows its name in the
 // theme's text colour.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/SceneHostProcess.h"
 #include "support/ScreenCapture.h"
 

@@ -1,5 +1,5 @@
 // The standalone generator opens its window on a real (virtual) display, paints it and keeps running.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/ScreenCapture.h"
 #include "support/StandaloneWindowProcess.h"
 #include "support/TempHome.h"

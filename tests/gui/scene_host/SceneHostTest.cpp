@@ -1,6 +1,6 @@
 // The scene host itself: a scene shows at the screen's origin and real pointer, wheel and key events
 // reach it at the coordinates the test names.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/SceneHostProcess.h"
 
 #include <gtest/gtest.h>

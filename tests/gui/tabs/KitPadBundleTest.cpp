@@ -2,7 +2,7 @@
 // on a KIT pad comes out of the plug-in as the kit note on MIDI channel 10 with the velocity the
 // press position gives in the pad velocity mode. The state shows the KIT tab as the second panel,
 // so the pads sit where the editor's dual layout puts that panel.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/HeadlessHostProcess.h"
 #include "support/HostStateFile.h"
 #include "support/ScreenCapture.h"

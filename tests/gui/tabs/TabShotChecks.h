@@ -3,7 +3,7 @@
 // What a screenshot of any tab must show in the theme it was taken in: the theme's background over
 // most of it, the column headings drawn, and the six row names in their channel colours from the
 // top down. A blank or unthemed window fails each part.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The drop-down on a message loop: label, list geometry, selection, hold, touch and callbacks that delete it.
 #include "support/TestClock.h"
-#include "foundation/ColorScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/KovoLookAndFeel.h"
-#include "foundation/SettingsDropdown.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/widgets/SettingsDropdown.h"
 #include <gtest/gtest.h>
 #include <memory>
 

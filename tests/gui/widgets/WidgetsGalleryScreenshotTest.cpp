@@ -1,6 +1,6 @@
 // The widget gallery on the virtual display: both themes' halves show their background, a lit LED
 // and the open pop-up's rows in the theme's colours.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/ScopedChildProcess.h"
 #include "support/ScreenCapture.h"
 

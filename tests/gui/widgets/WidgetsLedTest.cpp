@@ -1,10 +1,10 @@
 // LED widgets on a message loop: envelopes under a test clock, clicks, and what they paint.
 #include "support/TestClock.h"
-#include "foundation/ActivityDot.h"
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoLookAndFeel.h"
-#include "foundation/PatternLED.h"
-#include "foundation/PriorityLEDButton.h"
+#include "foundation/widgets/ActivityDot.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/widgets/PatternLED.h"
+#include "foundation/widgets/PriorityLEDButton.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

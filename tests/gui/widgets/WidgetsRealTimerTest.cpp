@@ -1,8 +1,8 @@
 // The animators on the real message loop and clock: their timers start, run and stop by themselves.
-#include "foundation/ActivityDot.h"
-#include "foundation/HoldMirrorGesture.h"
-#include "foundation/PatternLED.h"
-#include "foundation/PriorityLEDButton.h"
+#include "foundation/animation/HoldMirrorGesture.h"
+#include "foundation/widgets/ActivityDot.h"
+#include "foundation/widgets/PatternLED.h"
+#include "foundation/widgets/PriorityLEDButton.h"
 #include "support/RunMessagesUntil.h"
 
 #include <gtest/gtest.h>

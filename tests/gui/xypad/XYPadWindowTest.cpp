@@ -1,7 +1,7 @@
 // The XY pad in a real window on the virtual display: the sphere scene draws and moves with Mesa,
 // falls back to the 2D look without OpenGL 3.2 or without any GL configuration, and a real
 // pointer drag moves the map position as the mapping says.
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/Eventually.h"
 #include "support/SceneHostProcess.h"
 #include "support/ScopedChildProcess.h"

@@ -1,7 +1,7 @@
 // The HARMONIC tab's output cells and routing status on the real instance link: a plug-in
 // generator, then a coordinator, then a receiver join on 127.0.0.1; the receiver then goes away.
 #include "coordinator/LumoProcessor.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "receiver/ReceiverProcessor.h"

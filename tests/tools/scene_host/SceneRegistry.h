@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

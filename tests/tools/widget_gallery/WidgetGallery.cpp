@@ -1,15 +1,15 @@
 // Every shared widget and look-and-feel in the Dark and Light themes, side by side, in one window.
-#include "foundation/ActivityDot.h"
-#include "foundation/BipolarKnobLookAndFeel.h"
-#include "foundation/ColorScheme.h"
-#include "foundation/CustomComboBoxLookAndFeel.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/PatternKnobLookAndFeel.h"
-#include "foundation/PatternLED.h"
-#include "foundation/PriorityLEDButton.h"
-#include "foundation/SchemeFonts.h"
-#include "foundation/SettingsDropdown.h"
-#include "foundation/TabLookAndFeel.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/lookandfeel/BipolarKnobLookAndFeel.h"
+#include "foundation/lookandfeel/CustomComboBoxLookAndFeel.h"
+#include "foundation/lookandfeel/PatternKnobLookAndFeel.h"
+#include "foundation/lookandfeel/TabLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/ActivityDot.h"
+#include "foundation/widgets/PatternLED.h"
+#include "foundation/widgets/PriorityLEDButton.h"
+#include "foundation/widgets/SettingsDropdown.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace

@@ -2,8 +2,8 @@
 // kit mappings, and what it paints before and after it is bound.
 #include "unit/browser/OverlayRig.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
 
 using namespace overlay_test;
 using namespace kovo_editor_test;

@@ -1,7 +1,7 @@
 #include "EditorMouse.h"
 
 #include "coordinator/ClickableLabel.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/SchemeFonts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // their smallest, default and a large height, every text line is its own band of ink.
 #include "coordinator/LumoEditor.h"
 #include "coordinator/LumoProcessor.h"
-#include "foundation/ColorScheme.h"
-#include "foundation/FontScheme.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/ColorScheme.h"
 #include "receiver/ReceiverEditor.h"
 #include "receiver/ReceiverProcessor.h"
 

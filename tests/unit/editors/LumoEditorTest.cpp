@@ -3,7 +3,7 @@
 #include "coordinator/LumoEditor.h"
 #include "coordinator/LumoProcessor.h"
 #include "support/RunMessagesUntil.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/SchemeFonts.h"
 
 #include <gtest/gtest.h>
 

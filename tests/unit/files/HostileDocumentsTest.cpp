@@ -7,7 +7,7 @@
 #include "core/bindings/filesystem/DocumentDepth.h"
 #include "core/bindings/filesystem/DocumentLimits.h"
 #include "core/bindings/update/UpdateManifest.h"
-#include "foundation/ThemeList.h"
+#include "foundation/themes/ThemeList.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/PresetFile.h"
 #include "generator/processor/GlobalSettings.h"

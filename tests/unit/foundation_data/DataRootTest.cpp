@@ -1,7 +1,7 @@
 #include "ScratchFolder.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
-#include "foundation/FactoryFileSync.h"
+#include "foundation/content/FactoryFileSync.h"
 
 #include <gtest/gtest.h>
 

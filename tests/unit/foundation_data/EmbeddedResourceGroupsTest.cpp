@@ -1,6 +1,6 @@
 #include "ScratchFolder.h"
 
-#include "foundation/FactoryFileSync.h"
+#include "foundation/content/FactoryFileSync.h"
 
 #include "TessarinResources.h"
 

@@ -1,7 +1,7 @@
 #include "ScratchFolder.h"
 #include "support/ChildProcessRun.h"
 
-#include "foundation/FactoryFileSync.h"
+#include "foundation/content/FactoryFileSync.h"
 
 #include <gtest/gtest.h>
 

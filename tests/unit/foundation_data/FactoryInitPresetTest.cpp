@@ -1,4 +1,4 @@
-#include "foundation/EmbeddedResourceSet.h"
+#include "foundation/content/EmbeddedResourceSet.h"
 #include "generator/presets/PresetKeys.h"
 #include "generator/presets/PresetValueForms.h"
 #include "support/ParameterTreeHost.h"

@@ -1,6 +1,6 @@
-#include "foundation/ColorScheme.h"
-#include "foundation/EmbeddedResourceSet.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/content/EmbeddedResourceSet.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/KovoColourIds.h"
 
 #include <gtest/gtest.h>
 

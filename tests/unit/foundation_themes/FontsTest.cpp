@@ -1,6 +1,6 @@
-#include "foundation/FontScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/fonts/SchemeFonts.h"
 #include "support/ParameterTreeHost.h"
 
 #include <TessarinResources.h>

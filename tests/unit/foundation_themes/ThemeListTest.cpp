@@ -1,4 +1,4 @@
-#include "foundation/ThemeList.h"
+#include "foundation/themes/ThemeList.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
 

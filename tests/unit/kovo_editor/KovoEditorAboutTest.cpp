@@ -1,9 +1,9 @@
 // The About page and the one opener of web pages.
 #include "KovoEditorPaint.h"
 
-#include "foundation/FontScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/fonts/SchemeFonts.h"
 #include "generator/editor/AboutOverlay.h"
 #include "generator/editor/WebPageOpener.h"
 

@@ -3,9 +3,9 @@
 #include "support/RunMessagesUntil.h"
 #include "unit/processor/ProcessorTestHost.h"
 
-#include "foundation/GuiScale.h"
-#include "foundation/IconSquare.h"
-#include "foundation/TabLookAndFeel.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/lookandfeel/TabLookAndFeel.h"
+#include "foundation/widgets/IconSquare.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/HoldButton.h"
 #include "generator/editor/InstantTabBarButton.h"

@@ -5,7 +5,7 @@
 #include "support/RunMessagesUntil.h"
 #include "KovoEditorRig.h"
 
-#include "foundation/ThemeList.h"
+#include "foundation/themes/ThemeList.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/presets/PresetManager.h"

@@ -5,9 +5,9 @@
 // the names are drawn inside their rectangles and nothing is drawn between the strip and the controls.
 #include "KovoEditorRig.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/FontScheme.h"
-#include "foundation/SchemeFonts.h"
+#include "foundation/fonts/FontScheme.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/themes/ColorScheme.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/HoldButton.h"
 #include "generator/editor/SettingsButton.h"

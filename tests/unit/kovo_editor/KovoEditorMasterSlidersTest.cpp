@@ -2,7 +2,7 @@
 #include "KovoEditorPaint.h"
 #include "unit/processor/ProcessorTestHost.h"
 
-#include "foundation/IconSquare.h"
+#include "foundation/widgets/IconSquare.h"
 #include "generator/editor/ChaosModeButton.h"
 #include "generator/editor/MasterSliderTable.h"
 #include "generator/editor/MasterSlidersPanel.h"

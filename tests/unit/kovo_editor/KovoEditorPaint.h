@@ -3,9 +3,9 @@
 // Look-and-feel with one distinct opaque colour per scheme slot, and pixel counting on renders.
 #include "unit/editors/EditorMouse.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "support/ThemedDefaultLookAndFeel.h"
 
 namespace kovo_editor_test

@@ -3,9 +3,9 @@
 // pick writes, the copy-to-all holds and the parameters an open picker follows.
 #include "KovoEditorRig.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoColourIds.h"
-#include "foundation/ThemeList.h"
+#include "foundation/themes/ColorScheme.h"
+#include "foundation/themes/KovoColourIds.h"
+#include "foundation/themes/ThemeList.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/presets/MidiMappingManager.h"

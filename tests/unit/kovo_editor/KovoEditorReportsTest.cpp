@@ -3,7 +3,7 @@
 // dim (the tab's first brighter fill), the beat monitor gate, the ripple maths and the spheres pulse.
 #include "KovoEditorRig.h"
 
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/TriggerPad.h"

@@ -6,7 +6,7 @@
 
 #include "core/bindings/update/KovoWebAddresses.h"
 #include "core/bindings/update/UpdateCheck.h"
-#include "foundation/ThemeList.h"
+#include "foundation/themes/ThemeList.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/editor/WebPageOpener.h"
 #include "generator/processor/GlobalSettings.h"

@@ -25,7 +25,7 @@
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/cells/NoteCellDisplay.h"
 #include "generator/tabs/xy/XYPadComponent.h"
-#include "foundation/TabLookAndFeel.h"
+#include "foundation/lookandfeel/TabLookAndFeel.h"
 #include "generator/processor/TessarinKovoParameters.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The output picker: receiver and port modes, dimming, the drop-down, the status line and its
 // explanation, and scrolling.
 #include "PickerAdapters.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 using namespace pickers_test;
 using TessarinKovo::OutputOverlay;

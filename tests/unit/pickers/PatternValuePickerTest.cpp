@@ -1,7 +1,7 @@
 // The PATTERN number picker: its cell grid per range, the maximum that fades cells, the RESET
 // column, its placement against the anchor, touch input and its drawing.
 #include "PickerAdapters.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 
 using namespace pickers_test;
 using TessarinKovo::PatternValuePickerOverlay;

@@ -1,9 +1,9 @@
 #pragma once
 // A tab-sized parent with a column of six cells, and the input a picker meets in a window: presses
 // routed the way the framework routes them while a component is modal.
-#include "foundation/ColorScheme.h"
-#include "foundation/GuiScale.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/fonts/GuiScale.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 #include "generator/tabs/pickers/PickerCell.h"
 #include "generator/tabs/pickers/PickerOverlay.h"
 #include "support/TestClock.h"

@@ -1,6 +1,6 @@
 // The shape picker: sections and slots, the strum-time knob, labels, pick order and geometry.
 #include "PickerAdapters.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/tabs/pickers/ShapeOverlay.h"
 #include <set>

@@ -1,7 +1,7 @@
 #include "unit/presets/MappingRig.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
-#include "foundation/EmbeddedResourceSet.h"
+#include "foundation/content/EmbeddedResourceSet.h"
 
 #include <gtest/gtest.h>
 

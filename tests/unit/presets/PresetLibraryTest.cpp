@@ -1,4 +1,4 @@
-#include "foundation/EmbeddedResourceSet.h"
+#include "foundation/content/EmbeddedResourceSet.h"
 #include "generator/presets/CorePresetManager.h"
 #include "support/AssertionsFailTests.h"
 #include "unit/foundation_data/ScratchFolder.h"

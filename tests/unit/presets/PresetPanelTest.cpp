@@ -1,7 +1,7 @@
 #include "PresetTestSupport.h"
 
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 #include "generator/presets/PresetPanel.h"
 #include "unit/editors/EditorMouse.h"
 #include "unit/foundation_data/ScratchFolder.h"

@@ -2,7 +2,7 @@
 // and follow kit 1's parameters and kits 2..4 in the processor, pads that play the kit note with
 // the velocity of their press position, the kit copy gesture and the pad velocity popup.
 #include "TabOnProcessor.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/TabHelpers.h"
 

@@ -2,7 +2,7 @@
 // rendered images, presses, the hold of a kit button and the pad's flashes on a hand-driven clock.
 #include "TabOnProcessor.h"
 #include "support/TestClock.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/tabs/ActiveKitButton.h"
 #include "generator/tabs/DrumIconButton.h"
 #include "generator/tabs/PadVelButton.h"

@@ -4,7 +4,7 @@
 #include "TabOnProcessor.h"
 #include "support/RunMessagesUntil.h"
 #include "support/TestClock.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/PatternTabComponent.h"
 #include "generator/tabs/TabHelpers.h"

@@ -3,7 +3,7 @@
 // the processor dispatches them, and nothing gated while the beat monitor is off.
 #include "TabTestSupport.h"
 #include "support/TestClock.h"
-#include "foundation/KovoColourIds.h"
+#include "foundation/themes/KovoColourIds.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
 #include "generator/tabs/TabHelpers.h"

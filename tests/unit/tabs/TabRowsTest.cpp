@@ -2,7 +2,7 @@
 // renamed instrument after the posted refresh, and take the channel colours of a new theme.
 #include "TabOnProcessor.h"
 
-#include "foundation/ColorScheme.h"
+#include "foundation/themes/ColorScheme.h"
 #include "support/RunMessagesUntil.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/HarmonicTabComponent.h"

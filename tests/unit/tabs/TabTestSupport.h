@@ -2,8 +2,8 @@
 
 // What the tab tests share: a default look-and-feel that carries a colour scheme (the tabs read
 // their colours through it), a processor without link endpoint, and pixel probes.
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 #include "unit/editors/EditorMouse.h"
 #include "unit/processor/ProcessorTestHost.h"
 

@@ -1,7 +1,7 @@
 // Work handed to the message thread without posting from the thread that asks for it: marks from
 // any thread run the work once on the message thread and allocate nothing, posts queue one call at
 // a time, and the work of a pickup that is gone never runs.
-#include "foundation/MessageThreadPickup.h"
+#include "foundation/threading/MessageThreadPickup.h"
 #include "support/AllocationCounter.h"
 #include "support/Eventually.h"
 

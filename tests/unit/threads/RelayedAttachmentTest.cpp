@@ -2,9 +2,9 @@
 // thread applies the host's automation) allocates and posts nothing there, and the control follows
 // on the message thread; a change made on the message thread reaches the control at once; the
 // control's own edits reach the parameter inside a change gesture.
-#include "foundation/RelayedButtonAttachment.h"
-#include "foundation/RelayedParameterAttachment.h"
-#include "foundation/RelayedSliderAttachment.h"
+#include "foundation/threading/RelayedButtonAttachment.h"
+#include "foundation/threading/RelayedParameterAttachment.h"
+#include "foundation/threading/RelayedSliderAttachment.h"
 #include "support/AllocationCounter.h"
 #include "support/Eventually.h"
 #include "support/ParameterTreeHost.h"

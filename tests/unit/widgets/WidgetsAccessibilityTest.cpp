@@ -1,6 +1,6 @@
 // Accessibility wrappers, reached the way the platform reaches them: through createAccessibilityHandler().
-#include "foundation/RangedWrapperAccessibilityHandler.h"
-#include "foundation/ToggleWrapperAccessibilityHandler.h"
+#include "foundation/widgets/RangedWrapperAccessibilityHandler.h"
+#include "foundation/widgets/ToggleWrapperAccessibilityHandler.h"
 #include <gtest/gtest.h>
 
 namespace

@@ -1,6 +1,6 @@
 // Blink pulse and press-and-hold gesture driven by a test clock.
 #include "support/TestClock.h"
-#include "foundation/HoldMirrorGesture.h"
+#include "foundation/animation/HoldMirrorGesture.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>

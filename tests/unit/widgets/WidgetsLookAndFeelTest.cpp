@@ -1,10 +1,10 @@
 // Look-and-feels rendered into images and checked against the geometry they should draw.
-#include "foundation/BipolarKnobLookAndFeel.h"
-#include "foundation/ColorScheme.h"
-#include "foundation/CustomComboBoxLookAndFeel.h"
-#include "foundation/PatternKnobLookAndFeel.h"
-#include "foundation/SchemeFonts.h"
-#include "foundation/TabLookAndFeel.h"
+#include "foundation/fonts/SchemeFonts.h"
+#include "foundation/lookandfeel/BipolarKnobLookAndFeel.h"
+#include "foundation/lookandfeel/CustomComboBoxLookAndFeel.h"
+#include "foundation/lookandfeel/PatternKnobLookAndFeel.h"
+#include "foundation/lookandfeel/TabLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ColorScheme.h"
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
+#include "foundation/themes/ColorScheme.h"
 #include "generator/tabs/xy/OpenGLDisplayProbe.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "support/ParameterTreeHost.h"

@@ -6,7 +6,7 @@
 // "bounds <label>" (a button, toggle, "close", "name", "ok" or "info"), "label <button>",
 // "exists <path below the user presets>", "favorites", "open presets|mappings".
 // Events: "closed", "arp 0|1", "sequence 0|1".
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/UnifiedBrowserOverlay.h"
 #include "support/BrowserLibraryFixture.h"

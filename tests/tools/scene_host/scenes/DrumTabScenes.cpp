@@ -6,7 +6,7 @@
 // Output: "note <channel> <note> <velocity>" per played note-on, "copy <from> <to> <n> <c> <l> <a>",
 // "pick <note>". Commands: bounds NAME, value PARAMETER, state, text CHANNEL KIT, play 0|1, ppq,
 // dropdownRow INDEX (centre of a row of the open pad-mode list).
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/LinearTabComponent.h"

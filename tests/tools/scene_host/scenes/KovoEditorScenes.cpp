@@ -2,7 +2,7 @@
 // standalone program, the master sliders panel and the About page.
 #include "tools/scene_host/SceneRegistry.h"
 
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/editor/AboutOverlay.h"
 #include "generator/editor/MasterSliderTable.h"
 #include "generator/editor/MasterSlidersPanel.h"

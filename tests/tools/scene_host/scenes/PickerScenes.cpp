@@ -2,7 +2,7 @@
 // does), and a sheet of every shape icon.
 //   --scene pickers [--closeOnClick 1]    commands: use NAME, open ROW, close, cell INDEX, column ROW, state
 //   --scene shape-icons
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/tabs/pickers/ClockPickerOverlay.h"
 #include "generator/tabs/pickers/LengthOverlay.h"

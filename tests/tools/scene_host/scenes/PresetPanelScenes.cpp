@@ -1,5 +1,5 @@
 // The preset strip over a real generator processor and its preset library, on the theme's look.
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/presets/PresetManager.h"
 #include "generator/presets/PresetPanel.h"
 #include "generator/processor/TessarinKovoProcessor.h"

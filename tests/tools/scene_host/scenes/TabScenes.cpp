@@ -3,7 +3,7 @@
 // and report where cells and picker cells are on screen.
 #include "tools/scene_host/SceneRegistry.h"
 
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"

@@ -2,7 +2,7 @@
 // animation mode, pad side and a stream of drum hits chosen on the command line:
 //   --mode 0|1|2 (default 2)  --side PIXELS (default 290)  --hits 1 (six channels at 16ths, 175 BPM)
 //   --timed 1 (times each sphere frame, GL work waited for, for the benchmark)
-#include "foundation/KovoLookAndFeel.h"
+#include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "support/ParameterTreeHost.h"
 #include "tools/scene_host/SceneRegistry.h"

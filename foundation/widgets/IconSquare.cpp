@@ -1,0 +1,21 @@
+#include "foundation/widgets/IconSquare.h"
+
+IconSquare IconSquare::forSize (int width, int height)
+{
+    IconSquare s;
+    const float w = (float) juce::jmax (width - 4, 0);
+    const float h = (float) juce::jmax (height - 4, 0);
+    s.d = juce::jmin (w, h);
+    s.x0 = (w - s.d) / 2.0f + 2.0f;
+    s.y0 = (h - s.d) / 2.0f + 2.0f;
+    const float p = 0.22f * s.d;
+    s.u = (s.d - 2.0f * p) / 24.0f;
+    s.ox = s.x0 + p;
+    s.oy = s.y0 + p;
+    return s;
+}
+
+juce::PathStrokeType IconSquare::stroke() const
+{
+    return juce::PathStrokeType (2.0f * u, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+}
