@@ -6,15 +6,15 @@
 #include "foundation/widgets/PatternLED.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/OutputRoutingStatus.h"
-#include "generator/tabs/ActiveKitButton.h"
-#include "generator/tabs/DrumIconButton.h"
-#include "generator/tabs/KitMirrorOverlay.h"
-#include "generator/tabs/PadVelButton.h"
-#include "generator/tabs/PadVelocityOverlay.h"
-#include "generator/tabs/TriggerPad.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
 #include "generator/tabs/cells/NoteCellDisplay.h"
 #include "generator/tabs/cells/OutputCellDisplay.h"
+#include "generator/tabs/popups/KitMirrorOverlay.h"
+#include "generator/tabs/popups/PadVelocityOverlay.h"
+#include "generator/tabs/widgets/ActiveKitButton.h"
+#include "generator/tabs/widgets/DrumIconButton.h"
+#include "generator/tabs/widgets/PadVelButton.h"
+#include "generator/tabs/widgets/TriggerPad.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

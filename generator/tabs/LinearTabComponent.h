@@ -9,7 +9,7 @@
 #include "foundation/widgets/PatternLED.h"
 #include "foundation/widgets/PriorityLEDButton.h"
 #include "generator/presets/MidiMappingManager.h"
-#include "generator/tabs/LinearToggleButton.h"
+#include "generator/tabs/widgets/LinearToggleButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

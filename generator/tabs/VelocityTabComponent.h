@@ -1,16 +1,16 @@
 #pragma once
 
-#include "foundation/widgets/ActivityDot.h"
-#include "foundation/threading/MessageThreadPickup.h"
 #include "foundation/lookandfeel/BipolarKnobLookAndFeel.h"
 #include "foundation/lookandfeel/PatternKnobLookAndFeel.h"
-#include "foundation/widgets/PatternLED.h"
+#include "foundation/threading/MessageThreadPickup.h"
 #include "foundation/threading/RelayedButtonAttachment.h"
 #include "foundation/threading/RelayedSliderAttachment.h"
+#include "foundation/widgets/ActivityDot.h"
+#include "foundation/widgets/PatternLED.h"
 #include "generator/presets/MidiMappingManager.h"
-#include "generator/tabs/VBRandomResetButton.h"
-#include "generator/tabs/VelocityBenderButton.h"
-#include "generator/tabs/VelocityBenderDisplay.h"
+#include "generator/tabs/widgets/VBRandomResetButton.h"
+#include "generator/tabs/widgets/VelocityBenderButton.h"
+#include "generator/tabs/widgets/VelocityBenderDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

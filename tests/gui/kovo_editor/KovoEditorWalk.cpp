@@ -14,13 +14,10 @@
 #include "generator/engine/timing/ClockRatioTable.h"
 #include "generator/processor/TessarinKovoParameters.h"
 #include "generator/processor/TessarinKovoProcessor.h"
-#include "generator/tabs/ActiveKitButton.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/LinearTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
-#include "generator/tabs/VelocityBenderButton.h"
-#include "generator/tabs/VelocityBenderDisplay.h"
 #include "generator/tabs/VelocityTabComponent.h"
 #include "generator/tabs/pickers/ClockPickerOverlay.h"
 #include "generator/tabs/pickers/LengthOverlay.h"
@@ -29,6 +26,9 @@
 #include "generator/tabs/pickers/OctaveOverlay.h"
 #include "generator/tabs/pickers/PatternValuePickerOverlay.h"
 #include "generator/tabs/pickers/ShapeOverlay.h"
+#include "generator/tabs/widgets/ActiveKitButton.h"
+#include "generator/tabs/widgets/VelocityBenderButton.h"
+#include "generator/tabs/widgets/VelocityBenderDisplay.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 
 #include <optional>

@@ -8,13 +8,13 @@
 #include "foundation/themes/ThemeList.h"
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/SettingsOverlay.h"
-#include "generator/presets/PresetManager.h"
-#include "generator/tabs/LinearTabComponent.h"
-#include "generator/tabs/LinearToggleButton.h"
-#include "generator/tabs/VelocityTabComponent.h"
 #include "generator/editor/TransportButton.h"
 #include "generator/editor/TutorialOverlay.h"
+#include "generator/presets/PresetManager.h"
+#include "generator/tabs/LinearTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
+#include "generator/tabs/VelocityTabComponent.h"
+#include "generator/tabs/widgets/LinearToggleButton.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "foundation/themes/KovoColourIds.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"
-#include "generator/tabs/TriggerPad.h"
 #include "generator/tabs/LinearTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
 #include "generator/tabs/VelocityTabComponent.h"
+#include "generator/tabs/widgets/TriggerPad.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "support/ThemedDefaultLookAndFeel.h"
 

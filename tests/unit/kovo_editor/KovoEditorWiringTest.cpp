@@ -4,6 +4,7 @@
 #include "KovoEditorRig.h"
 #include "support/RunMessagesUntil.h"
 
+#include "foundation/lookandfeel/TabLookAndFeel.h"
 #include "generator/editor/AboutOverlay.h"
 #include "generator/editor/ChaosModeButton.h"
 #include "generator/editor/DrumTabbedComponent.h"
@@ -21,12 +22,11 @@
 #include "generator/presets/PresetPanel.h"
 #include "generator/presets/UnifiedBrowserOverlay.h"
 #include "generator/processor/GlobalSettings.h"
-#include "generator/tabs/DrumIconButton.h"
+#include "generator/processor/TessarinKovoParameters.h"
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/cells/NoteCellDisplay.h"
+#include "generator/tabs/widgets/DrumIconButton.h"
 #include "generator/tabs/xy/XYPadComponent.h"
-#include "foundation/lookandfeel/TabLookAndFeel.h"
-#include "generator/processor/TessarinKovoParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The square switches, the note cell, the trigger pad and the kit buttons: geometry and state from
 // rendered images, presses, the hold of a kit button and the pad's flashes on a hand-driven clock.
 #include "TabOnProcessor.h"
-#include "support/TestClock.h"
 #include "foundation/themes/KovoColourIds.h"
-#include "generator/tabs/ActiveKitButton.h"
-#include "generator/tabs/DrumIconButton.h"
-#include "generator/tabs/PadVelButton.h"
-#include "generator/tabs/TriggerPad.h"
 #include "generator/tabs/cells/NoteCellDisplay.h"
+#include "generator/tabs/widgets/ActiveKitButton.h"
+#include "generator/tabs/widgets/DrumIconButton.h"
+#include "generator/tabs/widgets/PadVelButton.h"
+#include "generator/tabs/widgets/TriggerPad.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/tabs/KitPopupPanel.h"
+#include "generator/tabs/popups/KitPopupPanel.h"
 
 #include <array>
 #include <functional>

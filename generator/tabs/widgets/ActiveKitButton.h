@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/tabs/KitSquareButton.h"
+#include "generator/tabs/widgets/KitSquareButton.h"
 
 // One of the four kit selectors. A press selects the kit; holding it for 1500 ms without leaving
 // the button opens the kit copy popup with this kit as its source.

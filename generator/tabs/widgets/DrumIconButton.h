@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/tabs/KitSquareButton.h"
+#include "generator/tabs/widgets/KitSquareButton.h"
 
 // The KIT tab's MAPPING button, a drawn drum: opens the kit-mapping browser; `active` while it is open.
 class DrumIconButton : public KitSquareButton

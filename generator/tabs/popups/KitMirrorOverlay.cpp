@@ -1,4 +1,4 @@
-#include "generator/tabs/KitMirrorOverlay.h"
+#include "generator/tabs/popups/KitMirrorOverlay.h"
 
 #include "foundation/fonts/FontScheme.h"
 #include "foundation/fonts/GuiScale.h"

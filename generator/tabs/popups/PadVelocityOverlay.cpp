@@ -1,4 +1,4 @@
-#include "generator/tabs/PadVelocityOverlay.h"
+#include "generator/tabs/popups/PadVelocityOverlay.h"
 
 #include "foundation/fonts/FontScheme.h"
 #include "foundation/fonts/SchemeFonts.h"

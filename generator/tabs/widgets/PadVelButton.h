@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/tabs/KitSquareButton.h"
+#include "generator/tabs/widgets/KitSquareButton.h"
 
 // The PAD MODE button: shows the pad velocity mode ("FIX", "T|D", "C|O") and opens its popup;
 // `active` while the popup is open.

@@ -1,4 +1,4 @@
-#include "generator/tabs/ActiveKitButton.h"
+#include "generator/tabs/widgets/ActiveKitButton.h"
 
 #include "foundation/themes/KovoColourIds.h"
 

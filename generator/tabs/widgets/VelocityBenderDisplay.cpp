@@ -1,4 +1,4 @@
-#include "generator/tabs/VelocityBenderDisplay.h"
+#include "generator/tabs/widgets/VelocityBenderDisplay.h"
 
 #include "foundation/fonts/GuiScale.h"
 #include "foundation/themes/KovoColourIds.h"

@@ -1,4 +1,4 @@
-#include "generator/tabs/VBRandomResetButton.h"
+#include "generator/tabs/widgets/VBRandomResetButton.h"
 
 #include "foundation/themes/KovoColourIds.h"
 

@@ -1,4 +1,4 @@
-#include "generator/tabs/KitSquareButton.h"
+#include "generator/tabs/widgets/KitSquareButton.h"
 
 #include "foundation/fonts/FontScheme.h"
 #include "foundation/fonts/SchemeFonts.h"

@@ -1,4 +1,4 @@
-#include "generator/tabs/TriggerPad.h"
+#include "generator/tabs/widgets/TriggerPad.h"
 
 #include "foundation/animation/WidgetClock.h"
 #include "foundation/fonts/FontScheme.h"

@@ -1,4 +1,4 @@
-#include "generator/tabs/DrumIconButton.h"
+#include "generator/tabs/widgets/DrumIconButton.h"
 
 #include "foundation/themes/KovoColourIds.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/widgets/SettingsDropdown.h"
-#include "generator/tabs/KitPopupPanel.h"
+#include "generator/tabs/popups/KitPopupPanel.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "generator/tabs/PadVelButton.h"
+#include "generator/tabs/widgets/PadVelButton.h"
 
 #include "foundation/themes/KovoColourIds.h"
 

@@ -1,8 +1,8 @@
-#include "generator/tabs/VelocityBenderButton.h"
+#include "generator/tabs/widgets/VelocityBenderButton.h"
 
 #include "foundation/themes/KovoColourIds.h"
 #include "foundation/widgets/ToggleWrapperAccessibilityHandler.h"
-#include "generator/tabs/LinearToggleButton.h"
+#include "generator/tabs/widgets/LinearToggleButton.h"
 
 #include <algorithm>
 

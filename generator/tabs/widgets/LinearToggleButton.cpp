@@ -1,4 +1,4 @@
-#include "generator/tabs/LinearToggleButton.h"
+#include "generator/tabs/widgets/LinearToggleButton.h"
 
 #include "foundation/fonts/FontScheme.h"
 #include "foundation/fonts/SchemeFonts.h"

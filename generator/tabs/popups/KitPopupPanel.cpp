@@ -1,4 +1,4 @@
-#include "generator/tabs/KitPopupPanel.h"
+#include "generator/tabs/popups/KitPopupPanel.h"
 
 #include "foundation/themes/KovoColourIds.h"
 #include "generator/tabs/TabHelpers.h"
