@@ -5,7 +5,7 @@
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/editor/TutorialOverlay.h"
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"

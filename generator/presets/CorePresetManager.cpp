@@ -3,7 +3,7 @@
 #include "core/bindings/filesystem/DataRoot.h"
 #include "foundation/content/EmbeddedResourceSet.h"
 #include "foundation/content/FactoryFileSync.h"
-#include "generator/presets/PresetFile.h"
+#include "generator/presets/format/PresetFile.h"
 #include "generator/processor/KovoPluginState.h"
 
 #include <algorithm>

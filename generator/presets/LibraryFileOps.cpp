@@ -2,8 +2,8 @@
 
 #include "core/bindings/filesystem/DataRoot.h"
 #include "core/bindings/filesystem/FileNameRules.h"
-#include "generator/presets/PresetFile.h"
 #include "generator/presets/RecycleBin.h"
+#include "generator/presets/format/PresetFile.h"
 
 #include <algorithm>
 

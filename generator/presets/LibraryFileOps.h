@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/presets/FileMenuDataSource.h"
+#include "generator/presets/menus/FileMenuDataSource.h"
 
 #include <juce_core/juce_core.h>
 

@@ -5,8 +5,8 @@
 #include "foundation/content/FactoryFileSync.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/timing/NoteLengths.h"
-#include "generator/presets/KitMappingText.h"
-#include "generator/presets/PresetFile.h"
+#include "generator/presets/format/KitMappingText.h"
+#include "generator/presets/format/PresetFile.h"
 
 #include <algorithm>
 #include <cmath>

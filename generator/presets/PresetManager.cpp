@@ -1,9 +1,9 @@
 #include "generator/presets/PresetManager.h"
 
 #include "generator/engine/ChannelSet.h"
-#include "generator/presets/PresetKeys.h"
-#include "generator/presets/PresetTexts.h"
-#include "generator/presets/PresetValueForms.h"
+#include "generator/presets/format/PresetKeys.h"
+#include "generator/presets/format/PresetTexts.h"
+#include "generator/presets/format/PresetValueForms.h"
 #include "generator/processor/GlobalSettings.h"
 #include "generator/processor/KovoPluginState.h"
 #include "generator/processor/TessarinKovoProcessor.h"

@@ -4,7 +4,7 @@
 #include "foundation/fonts/GuiScale.h"
 #include "foundation/fonts/SchemeFonts.h"
 #include "foundation/themes/KovoColourIds.h"
-#include "generator/presets/PresetKeys.h"
+#include "generator/presets/format/PresetKeys.h"
 
 PresetPanel::PresetPanel (core::bindings::presets::PresetManager& presetLibrary, juce::AudioProcessorValueTreeState& parameterTree)
     : library (presetLibrary), tree (parameterTree)

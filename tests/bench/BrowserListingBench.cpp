@@ -1,10 +1,10 @@
 // Prints how long the browser's data sources take to list a full library: the factory sets plus
 // 2,000 user files, at the root, in a folder of the factory tree and in a user folder of 2,000 files.
 #include "core/bindings/filesystem/DataRoot.h"
-#include "generator/presets/MidiMappingMenuAdapter.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
-#include "generator/presets/PresetMenuAdapter.h"
+#include "generator/presets/menus/MidiMappingMenuAdapter.h"
+#include "generator/presets/menus/PresetMenuAdapter.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 
 #include "support/PrivateHome.h"

@@ -5,8 +5,8 @@
 #include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "foundation/themes/ColorScheme.h"
 #include "generator/presets/FavoritesStore.h"
-#include "generator/presets/PresetFile.h"
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
+#include "generator/presets/format/PresetFile.h"
 #include "support/BenchLength.h"
 #include "support/BrowserLibraryFixture.h"
 

@@ -4,8 +4,8 @@
 // thread only, and an attempt from another thread is refused).
 
 #include "foundation/content/EmbeddedResourceSet.h"
-#include "generator/presets/PresetFile.h"
 #include "generator/presets/PresetManager.h"
+#include "generator/presets/format/PresetFile.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "support/BenchLength.h"
 #include "support/TimedRuns.h"

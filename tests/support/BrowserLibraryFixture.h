@@ -4,9 +4,9 @@
 // a few user presets, user kit mappings and favourites, and the two browser data sources over it.
 // Header-only so the scene host and the benchmarks can use it too.
 #include "core/bindings/filesystem/DataRoot.h"
-#include "generator/presets/MidiMappingMenuAdapter.h"
 #include "generator/presets/PresetManager.h"
-#include "generator/presets/PresetMenuAdapter.h"
+#include "generator/presets/menus/MidiMappingMenuAdapter.h"
+#include "generator/presets/menus/PresetMenuAdapter.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

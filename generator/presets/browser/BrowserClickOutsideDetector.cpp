@@ -1,6 +1,6 @@
 #include "generator/presets/browser/BrowserClickOutsideDetector.h"
 
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
 
 void BrowserClickOutsideDetector::mouseDown (const juce::MouseEvent& e)
 {

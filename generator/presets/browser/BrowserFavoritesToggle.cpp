@@ -1,8 +1,8 @@
 #include "generator/presets/browser/BrowserFavoritesToggle.h"
 
 #include "foundation/themes/KovoColourIds.h"
-#include "generator/presets/BrowserIcons.h"
 #include "generator/presets/browser/BrowserDrawing.h"
+#include "generator/presets/browser/BrowserIcons.h"
 
 using namespace KovoColourIds;
 

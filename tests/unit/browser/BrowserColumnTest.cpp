@@ -2,8 +2,8 @@
 // drags and double clicks report, and what the rows paint.
 #include "unit/kovo_editor/KovoEditorPaint.h"
 
-#include "generator/presets/BrowserColumn.h"
 #include "generator/presets/FavoritesStore.h"
+#include "generator/presets/browser/BrowserColumn.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/MidiMappingManager.h"
-#include "generator/presets/PresetFile.h"
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
+#include "generator/presets/format/PresetFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // save or change writes it.
 #include "core/bindings/filesystem/SafeFileWriter.h"
 #include "generator/presets/FavoritesStore.h"
-#include "generator/presets/PresetFile.h"
+#include "generator/presets/format/PresetFile.h"
 #include "generator/processor/GlobalSettings.h"
 #include "support/BrowserLibraryFixture.h"
 #include "support/ChildProcessRun.h"

@@ -9,7 +9,7 @@
 #include "core/bindings/update/UpdateManifest.h"
 #include "foundation/themes/ThemeList.h"
 #include "generator/presets/FavoritesStore.h"
-#include "generator/presets/PresetFile.h"
+#include "generator/presets/format/PresetFile.h"
 #include "generator/processor/GlobalSettings.h"
 #include "receiver/ReceiverProcessor.h"
 #include "support/BrowserLibraryFixture.h"

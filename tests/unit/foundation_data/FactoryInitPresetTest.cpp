@@ -1,6 +1,6 @@
 #include "foundation/content/EmbeddedResourceSet.h"
-#include "generator/presets/PresetKeys.h"
-#include "generator/presets/PresetValueForms.h"
+#include "generator/presets/format/PresetKeys.h"
+#include "generator/presets/format/PresetValueForms.h"
 #include "support/ParameterTreeHost.h"
 
 #include <gtest/gtest.h>

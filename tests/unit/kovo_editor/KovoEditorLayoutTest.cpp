@@ -14,7 +14,7 @@
 #include "generator/editor/TransportButton.h"
 #include "generator/editor/TutorialOverlay.h"
 #include "generator/presets/PresetPanel.h"
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
 #include "generator/tabs/VelocityTabComponent.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 

@@ -10,7 +10,7 @@
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetPanel.h"
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
 #include "generator/processor/GlobalSettings.h"
 #include "generator/processor/TessarinKovoParameters.h"
 #include "generator/tabs/HarmonicTabComponent.h"

@@ -5,7 +5,7 @@
 #include "generator/editor/DrumTabbedComponent.h"
 #include "generator/editor/TutorialOverlay.h"
 #include "generator/presets/PresetManager.h"
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
 #include "generator/tabs/KitTabComponent.h"
 #include "generator/tabs/PatternTabComponent.h"
 #include "generator/tabs/VelocityTabComponent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/presets/FileMenuDataSource.h"
+#include "generator/presets/menus/FileMenuDataSource.h"
 #include "unit/foundation_data/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "generator/presets/KitMappingText.h"
 #include "generator/presets/MidiMappingManager.h"
+#include "generator/presets/format/KitMappingText.h"
 
 #include <gtest/gtest.h>
 

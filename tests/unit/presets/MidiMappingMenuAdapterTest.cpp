@@ -1,7 +1,7 @@
 #include "unit/presets/MappingRig.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
-#include "generator/presets/MidiMappingMenuAdapter.h"
+#include "generator/presets/menus/MidiMappingMenuAdapter.h"
 #include "unit/presets/HostileBrowserInputs.h"
 
 #include <gtest/gtest.h>

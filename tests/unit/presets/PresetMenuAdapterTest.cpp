@@ -1,6 +1,6 @@
 #include "core/bindings/filesystem/DataRoot.h"
 #include "generator/presets/CorePresetManager.h"
-#include "generator/presets/PresetMenuAdapter.h"
+#include "generator/presets/menus/PresetMenuAdapter.h"
 #include "unit/presets/HostileBrowserInputs.h"
 #include "unit/presets/PresetTestSupport.h"
 

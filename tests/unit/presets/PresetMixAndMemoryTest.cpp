@@ -1,6 +1,6 @@
 #include "PresetTestSupport.h"
 
-#include "generator/presets/PresetKeys.h"
+#include "generator/presets/format/PresetKeys.h"
 #include "generator/processor/GlobalSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generator/presets/PresetFile.h"
 #include "generator/presets/PresetManager.h"
+#include "generator/presets/format/PresetFile.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "unit/processor/ProcessorTestHost.h"
 

@@ -1,6 +1,6 @@
 #include "PresetTestSupport.h"
 
-#include "generator/presets/PresetKeys.h"
+#include "generator/presets/format/PresetKeys.h"
 #include "unit/foundation_data/ScratchFolder.h"
 
 #include <gtest/gtest.h>

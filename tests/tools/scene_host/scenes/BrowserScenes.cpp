@@ -8,7 +8,7 @@
 // Events: "closed", "arp 0|1", "sequence 0|1".
 #include "foundation/lookandfeel/KovoLookAndFeel.h"
 #include "generator/presets/FavoritesStore.h"
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
 #include "support/BrowserLibraryFixture.h"
 #include "tools/scene_host/SceneRegistry.h"
 

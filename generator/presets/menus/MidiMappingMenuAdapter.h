@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/presets/FavoritesStore.h"
-#include "generator/presets/FileMenuDataSource.h"
+#include "generator/presets/menus/FileMenuDataSource.h"
 
 class MidiMappingManager;
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "generator/presets/BrowserColumn.h"
-#include "generator/presets/FileMenuDataSource.h"
 #include "generator/presets/browser/BrowserClickOutsideDetector.h"
 #include "generator/presets/browser/BrowserCloseButton.h"
+#include "generator/presets/browser/BrowserColumn.h"
 #include "generator/presets/browser/BrowserDescriptionContent.h"
 #include "generator/presets/browser/BrowserFavoritesToggle.h"
 #include "generator/presets/browser/BrowserInfoEditButton.h"
@@ -11,6 +10,7 @@
 #include "generator/presets/browser/BrowserLoadArpToggle.h"
 #include "generator/presets/browser/BrowserLoadSequenceToggle.h"
 #include "generator/presets/browser/BrowserToggle.h"
+#include "generator/presets/menus/FileMenuDataSource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,5 @@
 // The overlay's name editing (SAVE AS, NEW FOLDER, RENAME) and its author and description editing.
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
 
 #include "core/bindings/filesystem/FileNameRules.h"
 #include "foundation/fonts/FontScheme.h"

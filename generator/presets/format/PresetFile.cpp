@@ -1,4 +1,4 @@
-#include "generator/presets/PresetFile.h"
+#include "generator/presets/format/PresetFile.h"
 
 #include "core/bindings/filesystem/BoundedXmlReader.h"
 #include "core/bindings/filesystem/DocumentLimits.h"

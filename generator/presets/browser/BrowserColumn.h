@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/presets/FileMenuDataSource.h"
+#include "generator/presets/menus/FileMenuDataSource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

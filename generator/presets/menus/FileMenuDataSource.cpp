@@ -1,4 +1,4 @@
-#include "generator/presets/FileMenuDataSource.h"
+#include "generator/presets/menus/FileMenuDataSource.h"
 
 juce::String FileMenuDataSource::parentOfKey (const juce::String& key)
 {

@@ -1,6 +1,6 @@
-#include "generator/presets/PresetValueForms.h"
+#include "generator/presets/format/PresetValueForms.h"
 
-#include "generator/presets/PresetTexts.h"
+#include "generator/presets/format/PresetTexts.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "generator/presets/KitMappingText.h"
+#include "generator/presets/format/KitMappingText.h"
 
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/timing/NoteLengths.h"

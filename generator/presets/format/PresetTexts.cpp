@@ -1,4 +1,4 @@
-#include "generator/presets/PresetTexts.h"
+#include "generator/presets/format/PresetTexts.h"
 
 #include "generator/engine/harmonic/HarmonicShape.h"
 #include "generator/engine/timing/ClockRatioTable.h"

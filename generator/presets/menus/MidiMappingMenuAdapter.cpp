@@ -1,4 +1,4 @@
-#include "generator/presets/MidiMappingMenuAdapter.h"
+#include "generator/presets/menus/MidiMappingMenuAdapter.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
 #include "core/bindings/filesystem/FileNameRules.h"

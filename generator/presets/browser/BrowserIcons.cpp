@@ -1,4 +1,4 @@
-#include "generator/presets/BrowserIcons.h"
+#include "generator/presets/browser/BrowserIcons.h"
 
 #include <initializer_list>
 #include <utility>

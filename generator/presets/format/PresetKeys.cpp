@@ -1,4 +1,4 @@
-#include "generator/presets/PresetKeys.h"
+#include "generator/presets/format/PresetKeys.h"
 
 #include "generator/engine/ChannelSet.h"
 

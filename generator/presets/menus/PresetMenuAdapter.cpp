@@ -1,11 +1,11 @@
-#include "generator/presets/PresetMenuAdapter.h"
+#include "generator/presets/menus/PresetMenuAdapter.h"
 
 #include "core/bindings/filesystem/DataRoot.h"
 #include "core/bindings/filesystem/FileNameRules.h"
 #include "generator/presets/CorePresetManager.h"
 #include "generator/presets/LibraryFileOps.h"
-#include "generator/presets/PresetFile.h"
 #include "generator/presets/RecycleBin.h"
+#include "generator/presets/format/PresetFile.h"
 
 #include <algorithm>
 #include <set>

@@ -1,10 +1,10 @@
-#include "generator/presets/BrowserColumn.h"
+#include "generator/presets/browser/BrowserColumn.h"
 
 #include "foundation/fonts/FontScheme.h"
 #include "foundation/fonts/SchemeFonts.h"
 #include "foundation/themes/KovoColourIds.h"
-#include "generator/presets/BrowserIcons.h"
 #include "generator/presets/FavoritesStore.h"
+#include "generator/presets/browser/BrowserIcons.h"
 
 using namespace KovoColourIds;
 

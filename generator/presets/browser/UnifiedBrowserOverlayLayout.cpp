@@ -1,14 +1,14 @@
 // The overlay's geometry and painting.
-#include "generator/presets/UnifiedBrowserOverlay.h"
+#include "generator/presets/browser/UnifiedBrowserOverlay.h"
 
 #include "foundation/fonts/FontScheme.h"
 #include "foundation/fonts/GuiScale.h"
 #include "foundation/fonts/SchemeFonts.h"
 #include "foundation/themes/KovoColourIds.h"
 #include "foundation/widgets/CloseCross.h"
-#include "generator/presets/BrowserIcons.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/browser/BrowserDrawing.h"
+#include "generator/presets/browser/BrowserIcons.h"
 
 #include <cmath>
 #include <utility>
