@@ -2,6 +2,8 @@
 // running, and a restarted coordinator brings the routing back.
 #include "FamilyRig.h"
 
+#include <algorithm>
+
 namespace family
 {
 namespace
@@ -36,24 +38,48 @@ TEST_P (FamilyRemovalCases, KilledMidPlayLeavesNoHungNote)
     makeStates (0, 1);
     const auto victim = GetParam().victim;
     HeadlessHostProcess lumo, a, b, kovo;
-    ASSERT_TRUE (startCoordinator (lumo, 14000));
-    ASSERT_TRUE (startReceiver (a, receiverAState, "runms 13000\n"));
-    ASSERT_TRUE (startReceiver (b, receiverBState, "runms 13000\n"));
-    ASSERT_TRUE (startGenerator (kovo, "runms 3500\nplay\nrunms 6000\nstop\nrunms 500\n"));
+    ASSERT_TRUE (startCommandedCoordinator (lumo));
+    ASSERT_TRUE (startCommandedReceiver (a, receiverAState));
+    ASSERT_TRUE (startCommandedReceiver (b, receiverBState));
+    ASSERT_TRUE (startCommandedGenerator (kovo));
+    const auto silent = [] (const HeadlessHostProcess& host, int channel) { return hungKeys (notesOf (host), channel).empty(); };
 
     // Killed while the generator plays, once both receivers play what it routes to them.
-    ASSERT_TRUE (waitForNotes (a, isOn, 4) && waitForNotes (b, isOn)) << dump (a) << "\n" << dump (b);
+    ASSERT_TRUE (kovo.send ("play"));
+    ASSERT_TRUE (HeadlessHostProcess::playTogether ({ &lumo, &a, &b, &kovo }, [&]
+    {
+        const auto notes = notesOf (a);
+        return std::count_if (notes.begin(), notes.end(), isOn) >= 4 && ! notesOf (b).empty();
+    })) << dump (a) << "\n" << dump (b);
     const auto generatedBefore = kovo.midiEvents().size(), receivedBefore = a.midiEvents().size();
     auto& killed = victim == Victim::receiverB ? b : victim == Victim::generator ? kovo : lumo;
     EXPECT_FALSE (killed.waitForExit (0)) << "the host had already ended: " << dump (killed);
     EXPECT_TRUE (HeadlessHostProcess::noErrorLines (killed.lines()));
-
-    for (auto* h : { &kovo, &a, &b, &lumo })
-    {
+    std::vector<HeadlessHostProcess*> left;
+    for (auto* h : { &lumo, &a, &b, &kovo })
         if (h != &killed)
-        {
-            EXPECT_TRUE (h->endsCleanly (45000));
-        }
+            left.push_back (h);
+
+    if (victim != Victim::generator)
+    {
+        // The generator plays on and A goes on receiving from the link it already had; then the
+        // generator stops and ends its notes.
+        EXPECT_TRUE (HeadlessHostProcess::playTogether (left, [&]
+        { return onsets (notesOf (kovo, generatedBefore), 9) > 0 && onsets (notesOf (a, receivedBefore), 0) > 0; }))
+            << "no hits after the kill\n" << dump (kovo) << "\n" << dump (a);
+        ASSERT_TRUE (kovo.send ("stop"));
+    }
+    // Everything still running falls silent.
+    EXPECT_TRUE (HeadlessHostProcess::playTogether (left, [&]
+    {
+        return (victim == Victim::generator || silent (kovo, 9)) && silent (a, 0) && (victim == Victim::receiverB || silent (b, 0));
+    })) << dump (a) << "\n" << dump (b);
+
+    for (auto* h : left)
+        h->send ("quit");
+    for (auto* h : left)
+    {
+        EXPECT_TRUE (h->endsCleanly (45000));
     }
 
     const auto notesA = notesOf (a);
@@ -65,11 +91,7 @@ TEST_P (FamilyRemovalCases, KilledMidPlayLeavesNoHungNote)
     }
     if (victim != Victim::generator)
     {
-        // The generator played on to its stop and ended its own notes.
-        EXPECT_GT (onsets (notesOf (kovo, generatedBefore), 9), 0) << "no hits after the kill";
         EXPECT_TRUE (hungKeys (notesOf (kovo), 9).empty()) << dump (kovo);
-        // A went on receiving to the end, from the link it already had.
-        EXPECT_GT (onsets (notesOf (a, receivedBefore), 0), 0) << dump (a);
     }
 }
 
