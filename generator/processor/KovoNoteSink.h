@@ -16,6 +16,8 @@ public:
 
     // Per block: the activity report, whether the editor shows harmonic activity, the tempo.
     void beginBlock (BlockActivityReport* report, bool activityListening, double bpm) noexcept;
+    // The tempo once the block's transport is read (beginBlock runs before, for the pad hits).
+    void setTempo (double bpm) noexcept { tempo = bpm; }
 
     void noteOn (const core::modules::midi::NoteSinkEvent& event) override;
     int noteOff (const core::modules::midi::NoteSinkEvent& event) override; // always 0: delivered

@@ -854,14 +854,14 @@ void TessarinKovoProcessor::setMasterSliderValue (int k, float value)
 //==============================================================================
 void TessarinKovoProcessor::queuePadTrigger (int channel, std::uint8_t velocity, int note)
 {
-    if ((unsigned) channel > 5u)
+    if (! validChannel (channel))
         return;
     padTriggers.push ({ channel, velocity, note });
 }
 
 void TessarinKovoProcessor::queueHarmonicTrigger (int channel, std::uint8_t velocity)
 {
-    if ((unsigned) channel > 5u)
+    if (! validChannel (channel))
         return;
     harmonicTriggers.push ({ channel, velocity });
 }
@@ -1032,7 +1032,7 @@ void TessarinKovoProcessor::computeHarmonicDestinationSlots()
         else
         {
             const int route = (int) harmonicRoutes[c].load();
-            harmonicDestinationSlots[c] = route < 1 ? -1 : std::clamp (route - 1, 0, 35);
+            harmonicDestinationSlots[c] = route < 1 ? -1 : std::clamp (route - 1, 0, kMaxReceiverRoute - 1);
         }
     }
 }
@@ -1111,7 +1111,7 @@ void TessarinKovoProcessor::fanOutDrumNotes (const juce::MidiBuffer& host)
         if (route <= 0)
             continue;
         r.kind = linkDrumNote;
-        r.target = (std::uint32_t) std::clamp (route - 1, 0, 35);
+        r.target = (std::uint32_t) std::clamp (route - 1, 0, kMaxReceiverRoute - 1);
         r.extra = sampleRate > 0.0 ? (std::uint64_t) ((double) r.duration * 1000.0 / sampleRate) : 0;
         scheduler.scheduleNote (r, *noteSink);
     }
@@ -1153,117 +1153,150 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
+
+    beginHostBlock (midi);
+    takeStandaloneInput (midi);
+    drums->updateMasterModifiers();
+    buffer.clear();
+    handleHeldNotes (midi);
+    if (isStandalone())
+        router->clearDrumPortBuffers();
+
+    const bool resyncRequested = resyncRequest.exchange (false);
+    if (resyncRequested)
+        resyncDrumChannels();
+    releaseOtherKitsNotes();
+    playPadHits();
+    applyEngineRequests();
+
+    readHostTransport (numSamples);
+    beginDrumBlock();
+    resyncChannelsTheTransportMoved();
+    generateDrumNotes();
+    fanOutDrumNotes (midi);
+    endDrumBlock (numSamples, resyncRequested);
+
+    advanceHarmonicSteps (numSamples);
+    playHarmonicDrumming();
+    playHarmonicPadHits();
+    endSwitchedOffHarmonicLanes();
+
+    if (transport.justStopped)
+        scheduler.allNotesOff (*noteSink);
+    scheduler.advance (numSamples, *noteSink);
+    if (transport.justStopped || resyncRequested)
+        clearHeldChord();
+
+    writeHostOutput (midi);
+    if (isStandalone())
+        router->runOutputStage (scheduler, *noteSink, juce::Time::getMillisecondCounterHiRes());
+    endHostBlock();
+}
+
+void TessarinKovoProcessor::beginHostBlock (juce::MidiBuffer& midi)
+{
     currentHostBuffer = &midi;
     router->setHostBuffer (&midi);
 
-    // 2: the link thread starts once processing has begun (see runDeferredMessageThreadWork).
+    // The link thread is started on the message thread once processing has begun.
     if (linkSender != nullptr && ! processingStarted.load (std::memory_order_relaxed))
         processingStarted.store (true);
 
-    // 3: the activity report starts empty; events are recorded only for installed callbacks.
-    report.reset();
+    // Events are recorded only for the callbacks installed now.
+    resetBlockActivity (report);
     blockListeners = sampleListeners();
-    const bool harmonicListening = blockListeners.harmonicOutput || blockListeners.harmonicDrumming;
-    noteSink->beginBlock (&report, harmonicListening, transport.bpm);
+    noteSink->beginBlock (&report, blockListeners.harmonicOutput || blockListeners.harmonicDrumming, transport.bpm);
+}
 
-    // 4: the standalone program's own MIDI input takes the place of the host's.
+void TessarinKovoProcessor::takeStandaloneInput (juce::MidiBuffer& midi)
+{
+    // The standalone program's own MIDI input takes the place of the host's.
     if (isStandalone())
     {
         midi.clear();
         midiInput.movePendingInto (midi);
     }
+}
 
-    // 5
-    drums->updateMasterModifiers();
-    buffer.clear();
+void TessarinKovoProcessor::releaseOtherKitsNotes()
+{
+    if (! kitChangeRequest.exchange (false))
+        return;
+    const int k = activeKit();
+    for (int kind = hostDrumNote; kind <= droppedNote; ++kind)
+        for (int kit = 0; kit < kNumKits; ++kit)
+            if (kit != k)
+            {
+                NoteFilter f;
+                f.kind = kind;
+                f.laneId = kit;
+                scheduler.releaseMatching (f, 0);
+            }
+}
 
-    // 6
-    handleHeldNotes (midi);
+void TessarinKovoProcessor::playPadHits()
+{
+    // Played before the transport is read, so position and tempo are still the previous block's.
+    const int kit = activeKit();
+    padTriggers.drain ([this, kit] (const PadTrigger& t) {
+        if (! validChannel (t.channel))
+            return;
+        NoteRequest r;
+        r.kind = hostDrumNote;
+        r.target = (std::uint32_t) t.channel;
+        r.note = (std::uint8_t) (t.note >= 0 ? t.note : drums->channel (t.channel).note.load());
+        r.velocity = t.velocity;
+        r.duration = (std::int64_t) noteLengthSamples (t.channel, kit);
+        r.sourceId = (std::uint32_t) t.channel;
+        r.laneId = (std::uint32_t) kit;
+        scheduler.scheduleNote (r, *noteSink);
+        if (blockListeners.drumHit)
+            report.addHit (t.channel, t.velocity, transport.ppq, transport.bpm);
+    });
+}
 
-    // 7
-    if (isStandalone())
-        router->clearDrumPortBuffers();
-
-    // 8
-    const bool resyncRequested = resyncRequest.exchange (false);
-    if (resyncRequested)
-        resyncDrumChannels();
-
-    // 9: notes of the other kits end now.
-    if (kitChangeRequest.exchange (false))
-    {
-        const int k = activeKit();
-        for (int kind = hostDrumNote; kind <= droppedNote; ++kind)
-            for (int kit = 0; kit < kNumKits; ++kit)
-                if (kit != k)
-                {
-                    NoteFilter f;
-                    f.kind = kind;
-                    f.laneId = kit;
-                    scheduler.releaseMatching (f, 0);
-                }
-    }
-
-    // 10: pad hits (position and tempo still those of the previous block).
-    {
-        const int kit = activeKit();
-        padTriggers.drain ([this, kit] (const PadTrigger& t) {
-            if (! validChannel (t.channel))
-                return;
-            NoteRequest r;
-            r.kind = hostDrumNote;
-            r.target = (std::uint32_t) t.channel;
-            r.note = (std::uint8_t) (t.note >= 0 ? t.note : drums->channel (t.channel).note.load());
-            r.velocity = t.velocity;
-            r.duration = (std::int64_t) noteLengthSamples (t.channel, kit);
-            r.sourceId = (std::uint32_t) t.channel;
-            r.laneId = (std::uint32_t) kit;
-            scheduler.scheduleNote (r, *noteSink);
-            if (blockListeners.drumHit)
-                report.addHit (t.channel, t.velocity, transport.ppq, transport.bpm);
-        });
-    }
-
-    // 11
+void TessarinKovoProcessor::applyEngineRequests()
+{
     if (linearPriorityDirty.exchange (0) != 0)
         drums->requestLinearSettingsUpdate();
     if (engineRefreshRequest.exchange (false))
         refreshEngineParameters();
+}
 
-    // 12
-    readHostTransport (numSamples);
-
-    // 13
-    noteSink->beginBlock (&report, harmonicListening, transport.bpm);
+void TessarinKovoProcessor::beginDrumBlock()
+{
+    // The sink took the previous block's tempo for the pad hits; the engine's notes get this one's.
+    noteSink->setTempo (transport.bpm);
     drums->beginBlock (transport);
-    {
-        double phase = std::fmod (transport.ppq, 4.0) * 0.25;
-        if (phase < 0.0)
-            phase += 1.0;
-        barPhase.store ((float) phase);
-        transportPlaying.store (transport.playing);
-    }
 
-    // 14
+    double phase = std::fmod (transport.ppq, 4.0) * 0.25;
+    if (phase < 0.0)
+        phase += 1.0;
+    barPhase.store ((float) phase);
+    transportPlaying.store (transport.playing);
+}
+
+void TessarinKovoProcessor::resyncChannelsTheTransportMoved()
+{
     if (transport.justStopped)
         resyncDrumChannels();
     if (std::any_of (std::begin (transport.channelResync), std::end (transport.channelResync), [] (bool b) { return b; }))
         resyncDrumChannels();
+}
 
-    // 15
+void TessarinKovoProcessor::generateDrumNotes()
+{
     DrumBlock block { transport, scheduler, *noteSink, *hostNoteOffs, report, blockListeners,
                       (int) swingGrid.load(), (int) linearGrid.load() };
     drums->clearHarmonicTriggers();
     for (int c = 0; c < kNumChannels; ++c)
         drums->generateChannelBlock (c, block);
     drums->processHits (block);
+}
 
-    // 16
-    fanOutDrumNotes (midi);
-
-    // 17
+void TessarinKovoProcessor::endDrumBlock (int numSamples, bool resyncRequested)
+{
     drums->endBlock (numSamples);
-    runningSamples += numSamples;
     if (transport.justStopped)
         resyncDrumChannels();
     router->clearHarmonicBuffers();
@@ -1273,56 +1306,60 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         f.kind = harmonicNote;
         scheduler.cancelMatching (f, 0, *noteSink);
     }
+}
 
-    // 18
+void TessarinKovoProcessor::advanceHarmonicSteps (int numSamples)
+{
     applyHarmonicStateRequests();
-    {
-        const double bpm = transport.bpm > 0.0 ? transport.bpm : 120.0;
-        const double span = sampleRate > 0.0 ? bpm / 60.0 * numSamples / sampleRate : 0.0;
-        for (int c = 0; c < kNumChannels; ++c)
-            syncHarmonicLock (harmonicStates[c], transport.ppq + span, transport.playing,
-                              harmonicLockOn[c].load() != 0, harmonicLockCode[c].load());
-        if (previousJustStopped && ! transport.justStopped)
-            for (auto& state : harmonicStates)
-                clearHarmonicAuditionCounter (state);
-        previousJustStopped = transport.justStopped;
-    }
+    const double bpm = transport.bpm > 0.0 ? transport.bpm : 120.0;
+    const double span = sampleRate > 0.0 ? bpm / 60.0 * numSamples / sampleRate : 0.0;
+    for (int c = 0; c < kNumChannels; ++c)
+        syncHarmonicLock (harmonicStates[c], transport.ppq + span, transport.playing,
+                          harmonicLockOn[c].load() != 0, harmonicLockCode[c].load());
+    if (previousJustStopped && ! transport.justStopped)
+        for (auto& state : harmonicStates)
+            clearHarmonicAuditionCounter (state);
+    previousJustStopped = transport.justStopped;
+}
 
-    // 19
-    if (! transport.justStopped)
-    {
-        for (int c = 0; c < kNumChannels; ++c)
-            if (router->takeHarmonicCancel (c))
-            {
-                NoteFilter f;
-                f.kind = harmonicNote;
-                f.sourceId = c;
-                scheduler.cancelMatching (f, 0, *noteSink);
-            }
-        computeHarmonicDestinationSlots();
-        auto* events = drums->harmonicTriggers();
-        const int count = drums->numHarmonicTriggers();
-        sortHarmonicTriggers (events, count);
-        for (int i = 0; i < count; ++i)
-            generateHarmonicNotes ((int) events[i].channel, events[i].velocity, transport.bpm, (int) events[i].sampleOffset, false);
-        drums->clearHarmonicTriggers();
-    }
+void TessarinKovoProcessor::playHarmonicDrumming()
+{
+    if (transport.justStopped)
+        return;
+    for (int c = 0; c < kNumChannels; ++c)
+        if (router->takeHarmonicCancel (c))
+        {
+            NoteFilter f;
+            f.kind = harmonicNote;
+            f.sourceId = c;
+            scheduler.cancelMatching (f, 0, *noteSink);
+        }
+    computeHarmonicDestinationSlots();
+    auto* events = drums->harmonicTriggers();
+    const int count = drums->numHarmonicTriggers();
+    sortHarmonicTriggers (events, count);
+    for (int i = 0; i < count; ++i)
+        generateHarmonicNotes ((int) events[i].channel, events[i].velocity, transport.bpm, (int) events[i].sampleOffset, false);
+    drums->clearHarmonicTriggers();
+}
 
-    // 20
-    {
-        bool slotsComputed = false;
-        harmonicTriggers.drain ([this, &slotsComputed] (const HarmonicTrigger& t) {
-            if (! slotsComputed && isLinkBuild())
-            {
-                computeHarmonicDestinationSlots();
-                slotsComputed = true;
-            }
-            if (validChannel (t.channel))
-                generateHarmonicNotes (t.channel, t.velocity, transport.bpm, 0, true);
-        });
-    }
+void TessarinKovoProcessor::playHarmonicPadHits()
+{
+    // The plug-in's routes are read at most once a block, and only when a pad was hit.
+    bool slotsComputed = false;
+    harmonicTriggers.drain ([this, &slotsComputed] (const HarmonicTrigger& t) {
+        if (! slotsComputed && isLinkBuild())
+        {
+            computeHarmonicDestinationSlots();
+            slotsComputed = true;
+        }
+        if (validChannel (t.channel))
+            generateHarmonicNotes (t.channel, t.velocity, transport.bpm, 0, true);
+    });
+}
 
-    // 21
+void TessarinKovoProcessor::endSwitchedOffHarmonicLanes()
+{
     for (int c = 0; c < kNumChannels; ++c)
     {
         const int mask = harmonicMatrixValue[c] != nullptr ? (int) harmonicMatrixValue[c]->load() : 0;
@@ -1338,24 +1375,10 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             }
         previousLaneMasks[c] = mask;
     }
+}
 
-    // 22, 23
-    if (transport.justStopped)
-        scheduler.allNotesOff (*noteSink);
-    scheduler.advance (numSamples, *noteSink);
-
-    // 24
-    if (transport.justStopped || resyncRequested)
-        clearHeldChord();
-
-    // 25
-    writeHostOutput (midi);
-
-    // 26
-    if (isStandalone())
-        router->runOutputStage (scheduler, *noteSink, juce::Time::getMillisecondCounterHiRes());
-
-    // 27
+void TessarinKovoProcessor::endHostBlock()
+{
     if (report.pending)
         postActivity();
     router->setHostBuffer (nullptr);

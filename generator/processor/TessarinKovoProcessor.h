@@ -430,8 +430,23 @@ private:
     void resyncDrumChannels();
     void generateHarmonicNotes (int channel, std::uint8_t velocity, double bpm, int sampleOffset, bool fromUi);
     void computeHarmonicDestinationSlots();
+    // The steps of processBlock, in the order it takes them.
+    void beginHostBlock (juce::MidiBuffer& midi);
+    void takeStandaloneInput (juce::MidiBuffer& midi);
+    void releaseOtherKitsNotes();
+    void playPadHits();
+    void applyEngineRequests();
+    void beginDrumBlock();
+    void resyncChannelsTheTransportMoved();
+    void generateDrumNotes();
     void fanOutDrumNotes (const juce::MidiBuffer& host);
+    void endDrumBlock (int numSamples, bool resyncRequested);
+    void advanceHarmonicSteps (int numSamples);
+    void playHarmonicDrumming();
+    void playHarmonicPadHits();
+    void endSwitchedOffHarmonicLanes();
     void writeHostOutput (juce::MidiBuffer& midi);
+    void endHostBlock();
     void postActivity();
     ActivityListeners sampleListeners() const;
 
@@ -452,7 +467,6 @@ private:
 
     double sampleRate = 44100.0;
     bool prepared = false;
-    std::int64_t runningSamples = 0;
     bool testHarmonicOnHostBus = false;
 
     // Requests and settings written on other threads.
