@@ -4,9 +4,8 @@
 #include "generator/presets/format/PresetKeys.h"
 #include "generator/presets/format/PresetTexts.h"
 #include "generator/presets/format/PresetValueForms.h"
-#include "generator/processor/GlobalSettings.h"
 #include "generator/processor/KovoPluginState.h"
-#include "generator/processor/TessarinKovoProcessor.h"
+#include "generator/processor/PresetTarget.h"
 
 #include <cmath>
 
@@ -79,23 +78,19 @@ std::optional<float> decimalAttribute (const juce::XmlElement& e, const char* na
 } // namespace
 
 //==============================================================================
-PresetManager::PresetManager (juce::AudioProcessor& p, juce::AudioProcessorValueTreeState& tree)
-    : core::bindings::presets::PresetManager(), processor (p), parameters (tree)
+PresetManager::PresetManager (juce::AudioProcessor& p, juce::AudioProcessorValueTreeState& tree, PresetTarget* generator)
+    : core::bindings::presets::PresetManager(), processor (p), parameters (tree), target (generator)
 {
 }
 
 PresetManager::PresetManager (juce::AudioProcessor& p, juce::AudioProcessorValueTreeState& tree, Folders folders,
-                              const EmbeddedResourceSet* factorySet)
-    : core::bindings::presets::PresetManager (std::move (folders), factorySet), processor (p), parameters (tree)
+                              const EmbeddedResourceSet* factorySet, PresetTarget* generator)
+    : core::bindings::presets::PresetManager (std::move (folders), factorySet), processor (p), parameters (tree),
+      target (generator)
 {
 }
 
 PresetManager::~PresetManager() = default;
-
-TessarinKovoProcessor* PresetManager::generator() const
-{
-    return dynamic_cast<TessarinKovoProcessor*> (&processor);
-}
 
 juce::var PresetManager::findPresetParamValue (const juce::XmlElement& preset, const juce::String& id)
 {
@@ -111,7 +106,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml()
     root->setAttribute ("version", "2.0.0");
     root->setAttribute ("presetVersion", "2.0");
 
-    auto* gen = generator();
+    auto* gen = target;
     if (gen != nullptr)
         root->setAttribute ("bpm", (int) std::trunc (gen->getInternalClockBpm()));
     if (author.isNotEmpty())
@@ -148,14 +143,14 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml()
         for (int c = 0; c < ChannelSet::kNumChannels; ++c)
         {
             const auto prefix = juce::String (ChannelSet::channelId (c)) + "_harmonic_output_";
-            if (gen->isStandalone())
+            if (gen->isStandaloneBuild())
             {
                 addParam (prefix + "standalone_port", gen->getHarmonicOutputPort (c));
                 addParam (prefix + "standalone_midi_channel", juce::String (juce::jlimit (1, 16, gen->getHarmonicMidiChannel (c))));
             }
             else
             {
-                addParam (prefix + "pexa", juce::String (juce::jlimit (0, TessarinKovoProcessor::kMaxReceiverRoute,
+                addParam (prefix + "pexa", juce::String (juce::jlimit (0, PresetTarget::kMaxReceiverRoute,
                                                                        (int) gen->getHarmonicReceiverRoute (c))));
             }
         }
@@ -174,9 +169,9 @@ bool PresetManager::applyPresetXml (const juce::XmlElement* preset)
     if (preset->getChildByName ("PARAM") == nullptr)
         return false; // not a preset at all (a kit mapping, a theme, an empty document)
 
-    auto* gen = generator();
-    const bool arp = gen == nullptr || gen->loadArpEnabled.load() != 0;
-    const bool sequence = gen == nullptr || gen->loadSequenceEnabled.load() != 0;
+    auto* gen = target;
+    const bool arp = gen == nullptr || gen->isLoadArpEnabled();
+    const bool sequence = gen == nullptr || gen->isLoadSequenceEnabled();
 
     LoadPlan plan;
     using Change = LoadPlan::Change;
@@ -252,7 +247,7 @@ bool PresetManager::applyPresetXml (const juce::XmlElement* preset)
         {
             const auto prefix = juce::String (ChannelSet::channelId (c)) + "_harmonic_output_";
             auto& out = plan.outputs[c];
-            if (gen->isStandalone())
+            if (gen->isStandaloneBuild())
             {
                 if (auto* port = firstParamWithId (*preset, prefix + "standalone_port"))
                     out.port = port->getStringAttribute ("value");
@@ -272,7 +267,7 @@ bool PresetManager::applyPresetXml (const juce::XmlElement* preset)
         }
     }
 
-    if (gen != nullptr && gen->isStandalone() && preset->hasAttribute ("bpm"))
+    if (gen != nullptr && gen->isStandaloneBuild() && preset->hasAttribute ("bpm"))
     {
         const auto text = preset->getStringAttribute ("bpm");
         if (! readPresetNumber (text))
@@ -410,10 +405,8 @@ void PresetManager::applyRandomMix (std::vector<std::unique_ptr<juce::XmlElement
 //==============================================================================
 void PresetManager::rememberLastPreset()
 {
-    auto* gen = generator();
-    if (gen == nullptr || ! gen->isStandalone() || gen->presetManager == nullptr)
-        return;
-    auto* settings = gen->getGlobalSettings().getUserSettings();
+    auto* gen = target;
+    auto* settings = gen != nullptr ? gen->lastPresetSettings() : nullptr;
     if (settings == nullptr)
         return;
     const auto current = getCurrentPreset();

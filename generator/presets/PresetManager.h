@@ -4,12 +4,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class TessarinKovoProcessor;
+class PresetTarget;
 
 // The generator's preset manager: turns the generator's sound into a preset document and back,
 // mixes presets at random and remembers the last preset of the standalone program. Works with any
 // processor; the generator's own settings (grids, chaos type, master slider, harmonic outputs,
-// tempo) are written and read only when the processor is the generator's.
+// tempo) are written and read only through the target the generator hands it.
 class PresetManager : public core::bindings::presets::PresetManager
 {
 public:
@@ -19,9 +19,9 @@ public:
         juce::String value;
     };
 
-    PresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree);
+    PresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree, PresetTarget* target = nullptr);
     PresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree, Folders folders,
-                   const EmbeddedResourceSet* factorySet);
+                   const EmbeddedResourceSet* factorySet, PresetTarget* target = nullptr);
     ~PresetManager() override;
 
     std::unique_ptr<juce::XmlElement> createPresetXml() override;
@@ -45,5 +45,5 @@ public:
     juce::String tutorialTipSide { "left" };
 
 private:
-    TessarinKovoProcessor* generator() const;
+    PresetTarget* const target;
 };

@@ -2,7 +2,6 @@
 
 #include "core/bindings/filesystem/UserConfigFolder.h"
 
-#include "generator/presets/CorePresetManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 
 #include <algorithm>
@@ -87,20 +86,15 @@ void GlobalSettings::readInto (TessarinKovoProcessor& p, bool standalone)
     p.secondPanelLastTab.store (file->getIntValue ("second_panel_last_tab", 5));
 }
 
-void GlobalSettings::loadStartupPreset (core::bindings::presets::PresetManager& presets)
+GlobalSettings::RememberedPreset GlobalSettings::rememberedPreset()
 {
-    if (presets.getCurrentFile() != juce::File())
-        return;
-    juce::String name, category;
+    RememberedPreset remembered;
     if (auto* file = getUserSettings())
     {
-        name = file->getValue ("last_preset_name");
-        category = file->getValue ("last_preset_category");
+        remembered.name = file->getValue ("last_preset_name");
+        remembered.category = file->getValue ("last_preset_category");
     }
-    if (name.isEmpty())
-        presets.loadPresetByName ("[Factory] Init", {});
-    else
-        presets.loadPresetByName (name, category);
+    return remembered;
 }
 
 void GlobalSettings::write (const juce::String& key, const juce::var& value)

@@ -8,11 +8,6 @@
 
 class TessarinKovoProcessor;
 
-namespace core::bindings::presets
-{
-class PresetManager;
-}
-
 // The generator's per-user settings file, shared by every instance of every build. Each processor
 // owns one, reads it once at construction and writes single keys back as settings change.
 class GlobalSettings
@@ -31,8 +26,12 @@ public:
     // Applies the file to the processor: the two preset-load switches in every build, the rest in the standalone program.
     void readInto (TessarinKovoProcessor& processor, bool standalone);
 
-    // Standalone start-up: the remembered preset, else the init preset; a remembered preset that is gone loads nothing.
-    void loadStartupPreset (core::bindings::presets::PresetManager& presets);
+    struct RememberedPreset
+    {
+        juce::String name, category;
+    };
+    // The preset the standalone program loaded last; an empty name when it remembers none.
+    RememberedPreset rememberedPreset();
 
     // Sets one key on the user file and saves at once when that changed the file; a change whose
     // save failed is written again with the next one.

@@ -249,7 +249,7 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
         removalWatcher->startTimer (ReceiverRemovalWatcher::intervalMs);
     }
 
-    presetManager = std::make_unique<PresetManager> (*this, parameters);
+    presetManager = std::make_unique<PresetManager> (*this, parameters, this);
     mappingManager = std::make_unique<MidiMappingManager> (parameters);
     installMappingHooks();
 
@@ -268,8 +268,14 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
 
     // The standalone program starts with the last preset it remembers, else the init preset; a preset
     // that is gone leaves the defaults. (No last preset is remembered before the settings file exists.)
-    if (isStandalone())
-        globalSettings->loadStartupPreset (*presetManager);
+    if (isStandalone() && presetManager->getCurrentFile() == juce::File())
+    {
+        const auto remembered = globalSettings->rememberedPreset();
+        if (remembered.name.isEmpty())
+            presetManager->loadPresetByName ("[Factory] Init", {});
+        else
+            presetManager->loadPresetByName (remembered.name, remembered.category);
+    }
 
     cacheParameterPointers();
 
@@ -1383,6 +1389,13 @@ void TessarinKovoProcessor::endHostBlock()
         postActivity();
     router->setHostBuffer (nullptr);
     currentHostBuffer = nullptr;
+}
+
+SettingsFile* TessarinKovoProcessor::lastPresetSettings()
+{
+    if (! isStandalone() || presetManager == nullptr)
+        return nullptr;
+    return getGlobalSettings().getUserSettings();
 }
 
 //==============================================================================

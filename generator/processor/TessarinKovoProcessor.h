@@ -15,6 +15,7 @@
 #include "generator/processor/KovoNoteSink.h"
 #include "generator/processor/KovoOutputRouter.h"
 #include "generator/processor/LinkSenderNoteQueue.h"
+#include "generator/processor/PresetTarget.h"
 #include "generator/processor/StandaloneMidiInput.h"
 #include "generator/processor/TriggerQueue.h"
 #include "generator/processor/WinMidiVirtualPorts.h"
@@ -45,13 +46,14 @@ class UpdateCheck;
 // sink, and runs one processing block per audio callback. The same class serves the standalone
 // program and the plug-ins; what differs is decided at run time from the wrapper type.
 class TessarinKovoProcessor : public juce::AudioProcessor,
-                              public GeneratorRoutingHost
+                              public GeneratorRoutingHost,
+                              public PresetTarget
 {
 public:
     static constexpr int kNumChannels = 6;
     static constexpr int kNumKits = 4;
     static constexpr int kSchedulerCapacity = 3616;
-    static constexpr int kMaxReceiverRoute = 36;
+    using PresetTarget::kMaxReceiverRoute;
 
     struct PadTrigger
     {
@@ -176,12 +178,12 @@ public:
     bool isKitNoteOff (int kit, int channel) const;
 
     // ---- Grids, chaos, routes
-    void setLinearGrid (int grid);
-    void setSwingGrid (int grid);
-    void setChaosType (int type);
-    int getLinearGrid() const { return (int) linearGrid.load(); }
-    int getSwingGrid() const { return (int) swingGrid.load(); }
-    int getChaosType() const { return chaosType.load(); }
+    void setLinearGrid (int grid) override;
+    void setSwingGrid (int grid) override;
+    void setChaosType (int type) override;
+    int getLinearGrid() const override { return (int) linearGrid.load(); }
+    int getSwingGrid() const override { return (int) swingGrid.load(); }
+    int getChaosType() const override { return chaosType.load(); }
     void setHarmonicReceiverRoute (int channel, int route) override;
     void setDrumReceiverRoute (int channel, int route) override;
     int getKitDrumReceiverRoute (int kit, int channel) const { return router->getKitDrumReceiverRoute (kit, channel); }
@@ -202,14 +204,14 @@ public:
     int drumPortCode (const juce::String& name) { return router->drumPortCode (name); }
     MidiOutputPort* resolveMidiOutput (const juce::String& name) { return router->resolveMidiOutput (name); }
     MidiOutputPort* getOrOpenMidiOutput (const juce::String& name) { return router->getOrOpenMidiOutput (name); }
-    void refreshHarmonicOutput (int output, bool cutNotes) { router->refreshHarmonicOutput (output, cutNotes); }
+    void refreshHarmonicOutput (int output, bool cutNotes) override { router->refreshHarmonicOutput (output, cutNotes); }
     void refreshDrumOutput (int output) { router->refreshDrumOutput (output); }
-    void setHarmonicOutputPort (int output, const juce::String& name) { router->setHarmonicOutputPort (output, name); }
+    void setHarmonicOutputPort (int output, const juce::String& name) override { router->setHarmonicOutputPort (output, name); }
     void setDrumOutputPort (int output, const juce::String& name) { router->setDrumOutputPort (output, name); }
-    juce::String getHarmonicOutputPort (int output) const { return router->getHarmonicOutputPort (output); }
+    juce::String getHarmonicOutputPort (int output) const override { return router->getHarmonicOutputPort (output); }
     juce::String getDrumOutputPort (int output) const { return router->getDrumOutputPort (output); }
-    void setHarmonicMidiChannel (int output, int channel) { router->setHarmonicMidiChannel (output, channel); }
-    int getHarmonicMidiChannel (int output) const { return router->getHarmonicMidiChannel (output); }
+    void setHarmonicMidiChannel (int output, int channel) override { router->setHarmonicMidiChannel (output, channel); }
+    int getHarmonicMidiChannel (int output) const override { return router->getHarmonicMidiChannel (output); }
     void setDrumMidiChannel (int output, int channel) { router->setDrumMidiChannel (output, channel); }
     int getDrumMidiChannel (int output) const { return router->getDrumMidiChannel (output); }
     void setKitDrumOutputPort (int kit, int channel, const juce::String& name) { router->setKitDrumOutputPort (kit, channel, name); }
@@ -222,8 +224,8 @@ public:
 
     // ---- Interface settings kept by the processor
     void setMasterSliderSelect (int index);
-    void setMasterSliderSelection (int index) { setMasterSliderSelect (index); }
-    int getMasterSliderSelect() const { return (int) masterSliderSelect.load(); }
+    void setMasterSliderSelection (int index) override { setMasterSliderSelect (index); }
+    int getMasterSliderSelect() const override { return (int) masterSliderSelect.load(); }
     void setSecondPanelTabState (int tab);
     int getSecondPanelTabState() const { return (int) secondPanelTabState.load(); }
     int getSecondPanelLastTab() const { return secondPanelLastTab.load(); }
@@ -231,8 +233,8 @@ public:
     void setPadVelocityFixed (int velocity);
     void setPadVelocityMin (int velocity);
     void setPadVelocityMax (int velocity);
-    void setInternalClockBpm (float bpm);
-    float getInternalClockBpm() const { return internalClockBpm.load(); }
+    void setInternalClockBpm (float bpm) override;
+    float getInternalClockBpm() const override { return internalClockBpm.load(); }
     InternalClock* getInternalClock() { return internalClock.get(); }
 
     std::atomic<float> beatMonitor { 1.0f };
@@ -245,6 +247,9 @@ public:
     std::atomic<int> secondPanelLastTab { 5 };
     std::atomic<std::uint8_t> loadArpEnabled { 1 };
     std::atomic<std::uint8_t> loadSequenceEnabled { 1 };
+    bool isLoadArpEnabled() const override { return loadArpEnabled.load() != 0; }
+    bool isLoadSequenceEnabled() const override { return loadSequenceEnabled.load() != 0; }
+    SettingsFile* lastPresetSettings() override;
     std::atomic<int> xyMapAnimationMode { 2 };
     std::atomic<std::uint8_t> popupOnClickClose { 0 };
     std::atomic<int> padVelocityMode { 1 };
@@ -281,8 +286,8 @@ public:
     std::atomic<int> linearPriorityDirty { 0 };
 
     // ---- Requests to the audio thread (each served once)
-    void requestResync() { resyncRequest.store (true); }
-    void requestEngineRefresh() { engineRefreshRequest.store (true); }
+    void requestResync() override { resyncRequest.store (true); }
+    void requestEngineRefresh() override { engineRefreshRequest.store (true); }
     bool isResyncRequested() const { return resyncRequest.load(); }
     bool isEngineRefreshRequested() const { return engineRefreshRequest.load(); }
 

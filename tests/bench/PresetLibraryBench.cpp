@@ -37,7 +37,7 @@ int main()
 
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
     TessarinKovoProcessor generator { TessarinKovoProcessor::BuildOptions { false } };
-    PresetManager library (generator, generator.getParameterTree(), folders, &getFactoryPresetResources());
+    PresetManager library (generator, generator.getParameterTree(), folders, &getFactoryPresetResources(), &generator);
 
     // 1,000 user presets in 20 folders, each a full preset of the generator's own.
     const auto text = PresetFile::toText (*library.createPresetXml());
