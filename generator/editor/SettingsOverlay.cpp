@@ -12,10 +12,10 @@
 #include "generator/editor/ProductVersion.h"
 #include "generator/editor/UdpSelfTest.h"
 #include "generator/editor/WebPageOpener.h"
-#include "generator/processor/GlobalSettings.h"
-#include "generator/processor/SystemMidiDevices.h"
+#include "generator/processor/state/GlobalSettings.h"
+#include "generator/processor/ports/SystemMidiDevices.h"
 #include "generator/processor/TessarinKovoProcessor.h"
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 
 #include <cmath>

@@ -33,7 +33,7 @@
 #include "generator/presets/browser/UnifiedBrowserOverlay.h"
 #include "generator/presets/menus/MidiMappingMenuAdapter.h"
 #include "generator/presets/menus/PresetMenuAdapter.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 #include "generator/processor/TessarinKovoParameters.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/HarmonicTabComponent.h"

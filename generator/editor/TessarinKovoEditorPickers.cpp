@@ -10,7 +10,7 @@
 #include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/browser/UnifiedBrowserOverlay.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"

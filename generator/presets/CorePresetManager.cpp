@@ -4,7 +4,7 @@
 #include "foundation/content/EmbeddedResourceSet.h"
 #include "foundation/content/FactoryFileSync.h"
 #include "generator/presets/format/PresetFile.h"
-#include "generator/processor/KovoPluginState.h"
+#include "generator/processor/state/KovoPluginState.h"
 
 #include <algorithm>
 #include <utility>

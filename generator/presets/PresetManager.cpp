@@ -4,7 +4,7 @@
 #include "generator/presets/format/PresetKeys.h"
 #include "generator/presets/format/PresetTexts.h"
 #include "generator/presets/format/PresetValueForms.h"
-#include "generator/processor/KovoPluginState.h"
+#include "generator/processor/state/KovoPluginState.h"
 #include "generator/processor/PresetTarget.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/processor/SettingsFile.h"
+#include "generator/processor/state/SettingsFile.h"
 
 #include <juce_core/juce_core.h>
 

@@ -11,13 +11,13 @@
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
 #include "generator/processor/CoalescedNotice.h"
-#include "generator/processor/GlobalSettings.h"
-#include "generator/processor/HarmonicDeviceWatcher.h"
-#include "generator/processor/KovoPluginState.h"
+#include "generator/processor/state/GlobalSettings.h"
+#include "generator/processor/ports/HarmonicDeviceWatcher.h"
+#include "generator/processor/state/KovoPluginState.h"
 #include "generator/processor/KovoTestSwitches.h"
-#include "generator/processor/ReceiverRemovalWatcher.h"
+#include "generator/processor/routing/ReceiverRemovalWatcher.h"
 #include "generator/processor/TessarinKovoParameters.h"
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 
 #include <algorithm>
 #include <cmath>

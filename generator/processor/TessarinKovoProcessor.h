@@ -9,16 +9,16 @@
 #include "generator/engine/timing/TransportState.h"
 #include "foundation/themes/ColorScheme.h"
 #include "foundation/themes/ThemeList.h"
-#include "generator/processor/GeneratorRoutingHost.h"
+#include "generator/processor/routing/GeneratorRoutingHost.h"
 #include "generator/processor/HeldNoteSet.h"
 #include "generator/processor/InstalledCallback.h"
-#include "generator/processor/KovoNoteSink.h"
-#include "generator/processor/KovoOutputRouter.h"
-#include "generator/processor/LinkSenderNoteQueue.h"
+#include "generator/processor/routing/KovoNoteSink.h"
+#include "generator/processor/routing/KovoOutputRouter.h"
+#include "generator/processor/link/LinkSenderNoteQueue.h"
 #include "generator/processor/PresetTarget.h"
-#include "generator/processor/StandaloneMidiInput.h"
+#include "generator/processor/ports/StandaloneMidiInput.h"
 #include "generator/processor/TriggerQueue.h"
-#include "generator/processor/WinMidiVirtualPorts.h"
+#include "generator/processor/ports/WinMidiVirtualPorts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

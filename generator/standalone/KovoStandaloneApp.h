@@ -9,7 +9,7 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
-#include "generator/processor/SettingsFile.h"
+#include "generator/processor/state/SettingsFile.h"
 
 // The standalone program's application: the framework's plug-in window and holder, with the
 // program's own settings (audio and MIDI set-up, saved plug-in state) kept in the user

@@ -6,7 +6,7 @@
 #include "foundation/widgets/PatternLED.h"
 #include "foundation/widgets/PriorityLEDButton.h"
 #include "generator/presets/MidiMappingManager.h"
-#include "generator/processor/OutputRoutingStatus.h"
+#include "generator/processor/routing/OutputRoutingStatus.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
 #include "generator/tabs/cells/LockCellDisplay.h"
 #include "generator/tabs/cells/OctaveCellDisplay.h"

@@ -4,7 +4,7 @@
 #include "foundation/fonts/SchemeFonts.h"
 #include "foundation/themes/ColorScheme.h"
 #include "foundation/themes/KovoColourIds.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/PostedTabCallback.h"
 #include "generator/tabs/TabGrid.h"

@@ -5,7 +5,7 @@
 #include "foundation/widgets/ActivityDot.h"
 #include "foundation/widgets/PatternLED.h"
 #include "generator/presets/MidiMappingManager.h"
-#include "generator/processor/OutputRoutingStatus.h"
+#include "generator/processor/routing/OutputRoutingStatus.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
 #include "generator/tabs/cells/NoteCellDisplay.h"
 #include "generator/tabs/cells/OutputCellDisplay.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/processor/OutputRoutingCell.h"
+#include "generator/processor/routing/OutputRoutingCell.h"
 #include "generator/tabs/cells/ValueCellBase.h"
 
 #include <vector>

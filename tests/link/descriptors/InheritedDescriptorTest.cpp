@@ -3,7 +3,7 @@
 #include "coordinator/LumoProcessor.h"
 #include "generator/editor/WebPageOpener.h"
 #include "generator/processor/TessarinKovoProcessor.h"
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 #include "receiver/ReceiverProcessor.h"
 #include "support/Eventually.h"
 

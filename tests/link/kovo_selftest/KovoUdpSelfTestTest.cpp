@@ -7,7 +7,7 @@
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/editor/UdpSelfTest.h"
 #include "generator/processor/TessarinKovoProcessor.h"
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 #include "link/LinkSocket.h"
 #include "support/RunMessagesUntil.h"
 

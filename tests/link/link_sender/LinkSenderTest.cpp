@@ -1,6 +1,6 @@
 // The generator's link endpoint over real UDP on 127.0.0.1, against fake coordinator and
 // receiver sockets on the link's fixed ports.
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 #include "link/LinkBytes.h"
 #include "link/LinkSocket.h"
 #include "support/Eventually.h"

@@ -1,7 +1,7 @@
 // The plug-in generator's notes over the instance link: real UDP on 127.0.0.1 with a fake
 // coordinator and a fake receiver on the link's fixed ports.
 #include "generator/processor/TessarinKovoProcessor.h"
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 #include "link/LinkBytes.h"
 #include "link/LinkMessages.h"
 #include "link/Roster.h"

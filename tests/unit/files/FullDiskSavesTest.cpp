@@ -5,7 +5,7 @@
 #include "core/bindings/filesystem/SafeFileWriter.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/format/PresetFile.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 #include "support/BrowserLibraryFixture.h"
 #include "support/ChildProcessRun.h"
 

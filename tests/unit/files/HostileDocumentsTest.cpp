@@ -10,7 +10,7 @@
 #include "foundation/themes/ThemeList.h"
 #include "generator/presets/FavoritesStore.h"
 #include "generator/presets/format/PresetFile.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 #include "receiver/ReceiverProcessor.h"
 #include "support/BrowserLibraryFixture.h"
 #include "support/ChildProcessRun.h"

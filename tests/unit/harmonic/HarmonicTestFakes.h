@@ -1,9 +1,9 @@
 #pragma once
 
 // Stand-ins for the platform: system MIDI devices, the own-port back end and the link queue.
-#include "generator/processor/LinkNoteQueue.h"
-#include "generator/processor/SystemMidiDevices.h"
-#include "generator/processor/VirtualMidiBackend.h"
+#include "generator/processor/link/LinkNoteQueue.h"
+#include "generator/processor/ports/SystemMidiDevices.h"
+#include "generator/processor/ports/VirtualMidiBackend.h"
 
 #include <atomic>
 #include <chrono>

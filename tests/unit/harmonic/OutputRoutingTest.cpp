@@ -4,8 +4,8 @@
 
 #include "generator/engine/NoteDestination.h"
 #include "generator/engine/harmonic/HarmonicGenerator.h"
-#include "generator/processor/KovoNoteSink.h"
-#include "generator/processor/KovoOutputRouter.h"
+#include "generator/processor/routing/KovoNoteSink.h"
+#include "generator/processor/routing/KovoOutputRouter.h"
 #include "generator/processor/KovoTestSwitches.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The standalone MIDI input: device choice, channel filter and the bounded pending buffer.
 #include "HarmonicTestFakes.h"
 
-#include "generator/processor/HarmonicDeviceWatcher.h"
-#include "generator/processor/StandaloneMidiInput.h"
+#include "generator/processor/ports/HarmonicDeviceWatcher.h"
+#include "generator/processor/ports/StandaloneMidiInput.h"
 
 #include <gtest/gtest.h>
 

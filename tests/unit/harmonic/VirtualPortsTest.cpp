@@ -1,7 +1,7 @@
 // The own virtual ports through a fake platform, and the real back end on this machine.
 #include "HarmonicTestFakes.h"
 
-#include "generator/processor/WinMidiVirtualPorts.h"
+#include "generator/processor/ports/WinMidiVirtualPorts.h"
 
 #include <gtest/gtest.h>
 

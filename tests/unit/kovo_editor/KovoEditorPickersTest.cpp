@@ -11,7 +11,7 @@
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetPanel.h"
 #include "generator/presets/browser/UnifiedBrowserOverlay.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 #include "generator/processor/TessarinKovoParameters.h"
 #include "generator/tabs/HarmonicTabComponent.h"
 #include "generator/tabs/KitTabComponent.h"

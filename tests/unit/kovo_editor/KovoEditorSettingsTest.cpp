@@ -9,7 +9,7 @@
 #include "foundation/themes/ThemeList.h"
 #include "generator/editor/SettingsOverlay.h"
 #include "generator/editor/WebPageOpener.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 #include "generator/processor/TessarinKovoProcessor.h"
 #include "generator/tabs/xy/XYPadComponent.h"
 #include "generator/tabs/xy/XYRipplesAnimation.h"

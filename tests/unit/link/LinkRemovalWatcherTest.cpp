@@ -1,5 +1,5 @@
 // The receiver-removal watcher over sequences of rosters.
-#include "generator/processor/ReceiverRemovalWatcher.h"
+#include "generator/processor/routing/ReceiverRemovalWatcher.h"
 #include "tests/unit/link/FakeRoutingHost.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Output routing status: the 15-call cadence, the cells' names and colours, and the status texts.
-#include "generator/processor/OutputRoutingStatus.h"
+#include "generator/processor/routing/OutputRoutingStatus.h"
 #include "tests/unit/link/FakeRoutingHost.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The sender's pure rules: hello pacing and route-to-index mapping.
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/bindings/filesystem/DataRoot.h"
 #include "generator/engine/timing/NoteLengths.h"
 #include "generator/presets/MidiMappingManager.h"
-#include "generator/processor/KovoOutputRouter.h"
+#include "generator/processor/routing/KovoOutputRouter.h"
 #include "unit/presets/MappingRig.h"
 #include "unit/processor/ProcessorTestHost.h"
 

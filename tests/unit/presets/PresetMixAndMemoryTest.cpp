@@ -1,7 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "generator/presets/format/PresetKeys.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 
 #include <gtest/gtest.h>
 

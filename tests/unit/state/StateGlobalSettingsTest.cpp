@@ -1,5 +1,5 @@
 #include "generator/presets/PresetManager.h"
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 #include "support/ForkedChild.h"
 #include "support/RunMessagesUntil.h"
 #include "unit/processor/ProcessorTestHost.h"

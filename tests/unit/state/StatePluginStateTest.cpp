@@ -2,7 +2,7 @@
 #include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
-#include "generator/processor/KovoPluginState.h"
+#include "generator/processor/state/KovoPluginState.h"
 #include "unit/processor/ProcessorTestHost.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 
 #include "generator/processor/KovoTestSwitches.h"
 

@@ -1,4 +1,4 @@
-#include "generator/processor/JuceMidiOutputPort.h"
+#include "generator/processor/ports/JuceMidiOutputPort.h"
 
 JuceMidiOutputPort::JuceMidiOutputPort (std::unique_ptr<juce::MidiOutput> out)
     : output (std::move (out))

@@ -1,4 +1,4 @@
-#include "generator/processor/KovoNoteSink.h"
+#include "generator/processor/routing/KovoNoteSink.h"
 
 #include "generator/engine/NoteDestination.h"
 

@@ -1,4 +1,4 @@
-#include "generator/processor/SettingsFile.h"
+#include "generator/processor/state/SettingsFile.h"
 
 #include "core/bindings/filesystem/BoundedXmlReader.h"
 #include "core/bindings/filesystem/DocumentLimits.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generator/processor/LinkNoteQueue.h"
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/LinkNoteQueue.h"
+#include "generator/processor/link/UdpMidiSender.h"
 
 // The link endpoint as the note sink's queue.
 class LinkSenderNoteQueue final : public LinkNoteQueue

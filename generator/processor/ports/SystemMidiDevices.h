@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generator/processor/MidiInputPort.h"
-#include "generator/processor/MidiOutputPort.h"
+#include "generator/processor/ports/MidiInputPort.h"
+#include "generator/processor/ports/MidiOutputPort.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generator/processor/MidiOutputPort.h"
-#include "generator/processor/WakeSignal.h"
+#include "generator/processor/ports/MidiOutputPort.h"
+#include "generator/processor/link/WakeSignal.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/processor/LinkNoteEvent.h"
+#include "generator/processor/link/LinkNoteEvent.h"
 #include "link/GeneratorLinkReader.h"
 #include "link/LinkMessages.h"
 #include "link/LinkSocket.h"

@@ -1,6 +1,6 @@
-#include "generator/processor/SystemMidiDevices.h"
+#include "generator/processor/ports/SystemMidiDevices.h"
 
-#include "generator/processor/JuceMidiOutputPort.h"
+#include "generator/processor/ports/JuceMidiOutputPort.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/processor/GeneratorRoutingHost.h"
+#include "generator/processor/routing/GeneratorRoutingHost.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "generator/processor/GlobalSettings.h"
+#include "generator/processor/state/GlobalSettings.h"
 
 #include "core/bindings/filesystem/UserConfigFolder.h"
 

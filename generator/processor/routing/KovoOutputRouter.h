@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/modules/midi/NoteScheduler.h"
-#include "generator/processor/HarmonicOutputRecord.h"
-#include "generator/processor/SystemMidiDevices.h"
-#include "generator/processor/WinMidiVirtualPorts.h"
+#include "generator/processor/routing/HarmonicOutputRecord.h"
+#include "generator/processor/ports/SystemMidiDevices.h"
+#include "generator/processor/ports/WinMidiVirtualPorts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

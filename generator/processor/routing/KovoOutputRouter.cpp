@@ -1,4 +1,4 @@
-#include "generator/processor/KovoOutputRouter.h"
+#include "generator/processor/routing/KovoOutputRouter.h"
 
 #include "generator/engine/NoteDestination.h"
 

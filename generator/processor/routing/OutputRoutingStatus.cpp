@@ -1,4 +1,4 @@
-#include "generator/processor/OutputRoutingStatus.h"
+#include "generator/processor/routing/OutputRoutingStatus.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/processor/SystemMidiDevices.h"
+#include "generator/processor/ports/SystemMidiDevices.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 

@@ -1,4 +1,4 @@
-#include "generator/processor/WakeSignal.h"
+#include "generator/processor/link/WakeSignal.h"
 
 #if JUCE_LINUX
  #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generator/processor/KovoOutputRouter.h"
-#include "generator/processor/StandaloneMidiInput.h"
+#include "generator/processor/routing/KovoOutputRouter.h"
+#include "generator/processor/ports/StandaloneMidiInput.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/processor/VirtualMidiBackend.h"
+#include "generator/processor/ports/VirtualMidiBackend.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 

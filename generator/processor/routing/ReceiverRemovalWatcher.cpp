@@ -1,4 +1,4 @@
-#include "generator/processor/ReceiverRemovalWatcher.h"
+#include "generator/processor/routing/ReceiverRemovalWatcher.h"
 
 #include <algorithm>
 

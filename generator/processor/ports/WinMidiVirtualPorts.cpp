@@ -1,8 +1,8 @@
-#include "generator/processor/WinMidiVirtualPorts.h"
+#include "generator/processor/ports/WinMidiVirtualPorts.h"
 
-#include "generator/processor/JuceVirtualMidiBackend.h"
-#include "generator/processor/VirtualPortMessage.h"
-#include "generator/processor/WakeSignal.h"
+#include "generator/processor/ports/JuceVirtualMidiBackend.h"
+#include "generator/processor/ports/VirtualPortMessage.h"
+#include "generator/processor/link/WakeSignal.h"
 
 #include <array>
 #include <atomic>

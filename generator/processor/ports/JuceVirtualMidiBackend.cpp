@@ -1,4 +1,4 @@
-#include "generator/processor/JuceVirtualMidiBackend.h"
+#include "generator/processor/ports/JuceVirtualMidiBackend.h"
 
 JuceVirtualMidiBackend::~JuceVirtualMidiBackend()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "generator/processor/GeneratorRoutingHost.h"
-#include "generator/processor/OutputRoutingCell.h"
+#include "generator/processor/routing/GeneratorRoutingHost.h"
+#include "generator/processor/routing/OutputRoutingCell.h"
 
 #include <array>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "generator/processor/KovoPluginState.h"
+#include "generator/processor/state/KovoPluginState.h"
 
 #include "core/bindings/filesystem/BoundedXmlReader.h"
 #include "core/bindings/filesystem/DataRoot.h"
@@ -8,7 +8,7 @@
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/presets/PresetManager.h"
 #include "generator/processor/TessarinKovoProcessor.h"
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/processor/UdpMidiSender.h"
+#include "generator/processor/link/UdpMidiSender.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,8 +2,8 @@
 
 #include "core/modules/midi/NoteScheduler.h"
 #include "generator/engine/drums/BlockActivityReport.h"
-#include "generator/processor/KovoOutputRouter.h"
-#include "generator/processor/LinkNoteQueue.h"
+#include "generator/processor/routing/KovoOutputRouter.h"
+#include "generator/processor/link/LinkNoteQueue.h"
 
 // The scheduler's sink: delivers every due note to one destination by its kind. Audio thread only.
 class KovoNoteSink final : public core::modules::midi::NoteScheduler::NoteSink

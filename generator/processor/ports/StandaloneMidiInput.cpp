@@ -1,4 +1,4 @@
-#include "generator/processor/StandaloneMidiInput.h"
+#include "generator/processor/ports/StandaloneMidiInput.h"
 
 namespace core::bindings::midi
 {
