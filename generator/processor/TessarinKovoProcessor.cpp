@@ -99,9 +99,8 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     router->drumOutputChanged = [this] (int i) { notify (Notice::drumOutput, channelBit (i)); };
     router->drumReceiverRouteChanged = [this] (int i) { notify (Notice::drumReceiverRoute, channelBit (i)); };
     router->receiverRoutingChanged = [this] { pushReceiverRoutingToLink(); };
+    router->setLinkQueue (linkNotes);
     noteSink = std::make_unique<KovoNoteSink> (*router);
-    noteSink->setLinkQueue (linkNotes);
-    hostNoteOffs = std::make_unique<HostNoteOffWriter> (*this);
 
     if (isStandalone())
     {
@@ -152,7 +151,6 @@ TessarinKovoProcessor::TessarinKovoProcessor (BuildOptions options)
     // A fresh generator plays at its defaults without any parameter being touched.
     engineRefreshRequest.store (true);
 
-    outputBuffer.ensureSize (kOutputBufferBytes);
 
     activityPump = std::make_unique<ActivityPump> (*this);
     activityPump->startTimer (10);
@@ -168,6 +166,7 @@ TessarinKovoProcessor::~TessarinKovoProcessor()
     deviceWatcher.reset();
     removalWatcher.reset();
     noteSink.reset();
+    router->setLinkQueue (nullptr);
     linkQueue.reset();
     linkSender.reset(); // stops and joins the link thread before its sockets close
     mappingManager.reset();

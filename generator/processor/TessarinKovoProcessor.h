@@ -414,7 +414,6 @@ private:
     friend class KovoPluginState;
 
     class ActivityPump;
-    class HostNoteOffWriter;
     class ParameterReaction;
 
     bool isLinkBuildFlag = false;
@@ -444,13 +443,14 @@ private:
     void beginDrumBlock();
     void resyncChannelsTheTransportMoved();
     void generateDrumNotes();
-    void fanOutDrumNotes (const juce::MidiBuffer& host);
+    void fanOutDrumNotes();
     void endDrumBlock (int numSamples, bool resyncRequested);
     void advanceHarmonicSteps (int numSamples);
     void playHarmonicDrumming();
     void playHarmonicPadHits();
     void endSwitchedOffHarmonicLanes();
-    void writeHostOutput (juce::MidiBuffer& midi);
+    void cutLinkDrumNotes();
+    void addHarmonicNotesOnTheTestBus();
     void endHostBlock();
     void postActivity();
     ActivityListeners sampleListeners() const;
@@ -463,7 +463,6 @@ private:
     std::unique_ptr<InternalClock> internalClock;
     core::modules::midi::NoteScheduler scheduler { kSchedulerCapacity };
     std::unique_ptr<KovoNoteSink> noteSink;
-    std::unique_ptr<HostNoteOffWriter> hostNoteOffs;
     HeldNoteSet heldNotes;
     HarmonicStepState harmonicStates[kNumChannels];
     int previousLaneMasks[kNumChannels] = {};
@@ -514,10 +513,6 @@ private:
 
     TriggerQueue<PadTrigger> padTriggers;
     TriggerQueue<HarmonicTrigger> harmonicTriggers;
-
-    // Host output is rebuilt here and swapped with the host's buffer.
-    juce::MidiBuffer outputBuffer;
-    juce::MidiBuffer* currentHostBuffer = nullptr;
 
     BlockActivityReport report;
     ActivityListeners blockListeners;

@@ -36,7 +36,6 @@ void TessarinKovoProcessor::prepareToPlay (double newSampleRate, int)
     }
 
     router->prepare (newSampleRate);
-    outputBuffer.ensureSize (kOutputBufferBytes);
 
     refreshEngineParameters();
     engineRefreshRequest.store (true);
@@ -146,7 +145,7 @@ void TessarinKovoProcessor::handleHeldNotes (juce::MidiBuffer& midi)
 
 void TessarinKovoProcessor::resyncDrumChannels()
 {
-    drums->resyncChannels (scheduler, *noteSink, *hostNoteOffs);
+    drums->resyncChannels (scheduler, *noteSink, *noteSink);
 }
 
 void TessarinKovoProcessor::applyHarmonicStateRequests()
@@ -214,22 +213,21 @@ void TessarinKovoProcessor::generateHarmonicNotes (int channel, std::uint8_t vel
     scheduleHarmonicNotes (harmonicStates[channel], call, scheduler, *noteSink, report);
 }
 
-void TessarinKovoProcessor::fanOutDrumNotes (const juce::MidiBuffer& host)
+void TessarinKovoProcessor::fanOutDrumNotes()
 {
+    static_assert (KovoNoteSink::maxHostDrumNotes >= DrumEngine::kMaxHits + decltype (padTriggers)::maxPending,
+                   "the sink keeps every drum note a block can hand the host");
     const bool standalone = isStandalone();
     if (! standalone && ! isLinkBuild())
         return;
     const int kit = activeKit();
-    for (const auto meta : host)
+    for (const auto& played : noteSink->hostDrumNotes())
     {
-        const auto* data = meta.data;
-        if (meta.numBytes < 3 || (data[0] & 0xf0) != 0x90 || data[2] == 0 || (data[0] & 0x0f) > 5)
-            continue;
-        const int c = data[0] & 0x0f;
+        const int c = played.channel;
         NoteRequest r;
-        r.note = data[1];
-        r.velocity = data[2];
-        r.offset = meta.samplePosition;
+        r.note = played.note;
+        r.velocity = played.velocity;
+        r.offset = played.offset;
         r.duration = (std::int64_t) noteLengthSamples (c, kit);
         r.sourceId = (std::uint32_t) c;
         r.laneId = (std::uint32_t) kit;
@@ -257,36 +255,26 @@ void TessarinKovoProcessor::fanOutDrumNotes (const juce::MidiBuffer& host)
     }
 }
 
-void TessarinKovoProcessor::writeHostOutput (juce::MidiBuffer& midi)
+void TessarinKovoProcessor::cutLinkDrumNotes()
 {
-    outputBuffer.clear();
-    if (isLinkBuild())
-        for (int c = 0; c < kNumChannels; ++c)
-            if (router->takeLinkDrumCancel (c))
-            {
-                NoteFilter f;
-                f.kind = linkDrumNote;
-                f.sourceId = c;
-                scheduler.cancelMatching (f, 0, *noteSink);
-            }
-
-    for (const auto meta : midi)
-    {
-        const auto* data = meta.data;
-        if (meta.numBytes > 0 && data[0] >= 0x80 && data[0] < 0xf0)
+    if (! isLinkBuild())
+        return;
+    for (int c = 0; c < kNumChannels; ++c)
+        if (router->takeLinkDrumCancel (c))
         {
-            juce::uint8 bytes[3] = { (juce::uint8) ((data[0] & 0xf0) | 9), 0, 0 };
-            const int n = std::min (meta.numBytes, 3);
-            for (int i = 1; i < n; ++i)
-                bytes[i] = data[i];
-            outputBuffer.addEvent (bytes, n, meta.samplePosition);
+            NoteFilter f;
+            f.kind = linkDrumNote;
+            f.sourceId = c;
+            scheduler.cancelMatching (f, 0, *noteSink);
         }
-        else
-            outputBuffer.addEvent (data, meta.numBytes, meta.samplePosition);
-    }
+}
+
+void TessarinKovoProcessor::addHarmonicNotesOnTheTestBus()
+{
+    // The host's buffer already holds the block's drum notes, each written on channel 10 as it was
+    // played; harmonic notes join them only on the test bus, after everything else.
     if (testHarmonicOnHostBus)
-        outputBuffer.addEvents (router->getHarmonicHostCopy(), 0, -1, 0);
-    midi.swapWith (outputBuffer);
+        router->addHarmonicCopyToHost();
 }
 
 void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -313,7 +301,7 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     beginDrumBlock();
     resyncChannelsTheTransportMoved();
     generateDrumNotes();
-    fanOutDrumNotes (midi);
+    fanOutDrumNotes();
     endDrumBlock (numSamples, resyncRequested);
 
     advanceHarmonicSteps (numSamples);
@@ -327,7 +315,8 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (transport.justStopped || resyncRequested)
         clearHeldChord();
 
-    writeHostOutput (midi);
+    cutLinkDrumNotes();
+    addHarmonicNotesOnTheTestBus();
     if (isStandalone())
         router->runOutputStage (scheduler, *noteSink, juce::Time::getMillisecondCounterHiRes());
     endHostBlock();
@@ -335,7 +324,6 @@ void TessarinKovoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void TessarinKovoProcessor::beginHostBlock (juce::MidiBuffer& midi)
 {
-    currentHostBuffer = &midi;
     router->setHostBuffer (&midi);
 
     // The link thread is started on the message thread once processing has begun.
@@ -426,7 +414,7 @@ void TessarinKovoProcessor::resyncChannelsTheTransportMoved()
 
 void TessarinKovoProcessor::generateDrumNotes()
 {
-    DrumBlock block { transport, scheduler, *noteSink, *hostNoteOffs, report, blockListeners,
+    DrumBlock block { transport, scheduler, *noteSink, *noteSink, report, blockListeners,
                       (int) swingGrid.load(), (int) linearGrid.load() };
     drums->clearHarmonicTriggers();
     for (int c = 0; c < kNumChannels; ++c)
@@ -522,5 +510,4 @@ void TessarinKovoProcessor::endHostBlock()
     if (report.pending)
         postActivity();
     router->setHostBuffer (nullptr);
-    currentHostBuffer = nullptr;
 }

@@ -13,8 +13,6 @@
 namespace kovoProcessor
 {
 constexpr int kNoPendingShape = -1;
-// Room for the standalone MIDI input's whole pending buffer plus a block of drum notes.
-constexpr int kOutputBufferBytes = core::bindings::midi::StandaloneMidiInput::pendingCapacity + 8192;
 constexpr float kDefaultKitNotes[6] = { 36.0f, 38.0f, 42.0f, 44.0f, 39.0f, 48.0f };
 
 inline int truncatedClamp (float value, int lo, int hi)
@@ -110,24 +108,6 @@ private:
           } },
     };
     static_assert (std::extent_v<decltype (kinds)> == (size_t) Notice::restoreSettled + 1);
-};
-
-// Note-offs that the delay queues let go land in the current host buffer.
-class TessarinKovoProcessor::HostNoteOffWriter final : public DelayedNoteOffSink
-{
-public:
-    explicit HostNoteOffWriter (TessarinKovoProcessor& p) : owner (p) {}
-    void addNoteOff (std::uint8_t status, std::uint8_t note, std::uint8_t velocity, int sample) override
-    {
-        if (owner.currentHostBuffer != nullptr)
-        {
-            const juce::uint8 bytes[3] = { status, note, velocity };
-            owner.currentHostBuffer->addEvent (bytes, 3, std::max (0, sample));
-        }
-    }
-
-private:
-    TessarinKovoProcessor& owner;
 };
 
 // One parameter's reaction, on whatever thread changed it (the audio thread under host automation,

@@ -1,5 +1,6 @@
 #include "generator/processor/routing/KovoNoteSink.h"
 
+#include "generator/engine/ChannelSet.h"
 #include "generator/engine/NoteDestination.h"
 
 using core::modules::midi::NoteReason;
@@ -7,9 +8,11 @@ using core::modules::midi::NoteSinkEvent;
 
 namespace
 {
-int durationMsOf (const NoteSinkEvent& e)
+constexpr std::uint32_t kChordSlots = 6;
+
+bool isChannel (std::uint32_t c) noexcept
 {
-    return (int) juce::jmin<std::uint64_t> (e.extra, (std::uint64_t) std::numeric_limits<int>::max());
+    return c < (std::uint32_t) ChannelSet::kNumChannels;
 }
 } // namespace
 
@@ -18,41 +21,39 @@ void KovoNoteSink::beginBlock (BlockActivityReport* report, bool activityListeni
     activity = report;
     listening = activityListening;
     tempo = bpm;
+    numKeptNotes = 0;
 }
 
 void KovoNoteSink::noteOn (const NoteSinkEvent& event)
 {
-    deliver (event, true);
+    deliver (event);
 }
 
 int KovoNoteSink::noteOff (const NoteSinkEvent& event)
 {
-    deliver (event, false);
+    deliver (event);
     return 0;
+}
+
+void KovoNoteSink::addNoteOff (std::uint8_t status, std::uint8_t note, std::uint8_t velocity, int sample)
+{
+    outputs.writeHostNoteOff (status, note, velocity, sample);
 }
 
 bool KovoNoteSink::routeToPortOrLink (const NoteSinkEvent& e)
 {
-    const bool on = e.type == 0;
     switch (e.kind)
     {
         case drumOutputNote:
-            if (auto* buffer = routing.drumBufferForCode ((int) (e.target >> 8)))
-                KovoOutputRouter::writeNote (*buffer, on, (int) (e.target & 255), e.note, e.velocity, (int) e.offset);
+            outputs.writeDrumOutputNote ((int) (e.target >> 8), (int) (e.target & 255), e);
             return true;
 
         case drumsPortNote:
-            KovoOutputRouter::writeNote (routing.getDrumsPortBuffer(), on, 10, e.note, e.velocity, (int) e.offset);
+            outputs.writeDrumsPortNote (e);
             return true;
 
         case linkDrumNote:
-            if (link != nullptr)
-            {
-                if (on)
-                    link->queueNoteOn ((int) e.target, e.note, e.velocity, (int) e.sourceId, -1, durationMsOf (e));
-                else
-                    link->queueNoteOff ((int) e.target, e.note, (int) e.sourceId, -1);
-            }
+            outputs.writeLinkNote ((int) e.target, -1, e);
             return true;
 
         case droppedNote:
@@ -63,12 +64,12 @@ bool KovoNoteSink::routeToPortOrLink (const NoteSinkEvent& e)
     }
 }
 
-void KovoNoteSink::deliver (const NoteSinkEvent& e, bool on)
+void KovoNoteSink::deliver (const NoteSinkEvent& e)
 {
     if (e.kind == hostDrumNote)
     {
-        if (auto* host = routing.getHostBuffer())
-            KovoOutputRouter::writeNote (*host, on, (int) juce::jmin<std::uint32_t> (e.target, 15) + 1, e.note, e.velocity, (int) e.offset);
+        if (outputs.writeHostNote (e) && e.type == 0 && isChannel (e.target))
+            keepHostDrumNote (e);
         return;
     }
 
@@ -76,25 +77,34 @@ void KovoNoteSink::deliver (const NoteSinkEvent& e, bool on)
         return;
 
     // Harmonic notes (kinds 6 and 7 are treated alike).
-    if (routing.isStandalone())
+    if (outputs.isStandalone())
     {
-        if (auto* buffer = routing.harmonicBufferForCode ((int) (e.target >> 8)))
-            KovoOutputRouter::writeNote (*buffer, on, (int) (e.target & 255), e.note, e.velocity, (int) e.offset);
+        outputs.writeHarmonicOutputNote ((int) (e.target >> 8), (int) (e.target & 255), e);
         return;
     }
 
-    KovoOutputRouter::writeNote (routing.getHarmonicHostCopy(), on, (int) juce::jmin<std::uint32_t> (e.target + 2, 16),
-                                 e.note, e.velocity, (int) e.offset);
-    if (link != nullptr)
-    {
-        if (on)
-            link->queueNoteOn ((int) e.target, e.note, e.velocity, (int) e.sourceId, (int) e.laneId, durationMsOf (e));
-        else
-            link->queueNoteOff ((int) e.target, e.note, (int) e.sourceId, (int) e.laneId);
-    }
+    outputs.writeHarmonicHostCopy ((int) juce::jmin<std::uint32_t> (e.target + 2, 16), e);
+    outputs.writeLinkNote ((int) e.target, (int) e.laneId, e);
+    if (e.type == 0)
+        markHarmonicActivity (e);
+}
 
+void KovoNoteSink::keepHostDrumNote (const NoteSinkEvent& e) noexcept
+{
+    if (numKeptNotes == maxHostDrumNotes)
+        return;
+    const HostDrumNote kept { (int) e.target, (std::uint8_t) (e.note & 0x7f), (std::uint8_t) juce::jmin (127, (int) e.velocity),
+                              juce::jmax (0, (int) e.offset) };
+    int i = numKeptNotes++;
+    for (; i > 0 && keptNotes[i - 1].offset > kept.offset; --i)
+        keptNotes[i] = keptNotes[i - 1];
+    keptNotes[i] = kept;
+}
+
+void KovoNoteSink::markHarmonicActivity (const NoteSinkEvent& e) noexcept
+{
     // A delayed note (a strum note) that came due on time lights its chord slot.
-    if (on && e.reason == NoteReason::due && listening && activity != nullptr && e.sourceId < 6 && e.laneId < 6)
+    if (e.reason == NoteReason::due && listening && activity != nullptr && isChannel (e.sourceId) && e.laneId < kChordSlots)
     {
         activity->laneGrid[e.sourceId][e.laneId] = 1;
         activity->channels[e.sourceId].harmonicFired = true;

@@ -6,6 +6,9 @@ namespace
 {
 const char* const kOwnPortNames[] = { "KOVO 1", "KOVO 2", "KOVO 3", "KOVO 4", "KOVO 5", "KOVO 6", "DRUMS", "KOVO Input" };
 constexpr int kDrumsPortIndex = 6;
+// Every note the host receives is on the drum channel of General MIDI; the "DRUMS" port likewise.
+constexpr int kHostDrumChannel = 10;
+constexpr int kDrumsPortChannel = 10;
 
 bool isOff (const juce::String& name)
 {
@@ -632,13 +635,69 @@ juce::MidiBuffer* KovoOutputRouter::drumBufferForCode (int code) noexcept
     return nullptr;
 }
 
-void KovoOutputRouter::writeNote (juce::MidiBuffer& buffer, bool noteOn, int channel, int note, int velocity, int offset) noexcept
+void KovoOutputRouter::addNoteToMidiBuffer (juce::MidiBuffer& buffer, const core::modules::midi::NoteSinkEvent& note, int channel) noexcept
 {
+    const bool on = note.type == 0;
     const auto ch = (std::uint8_t) (juce::jlimit (1, 16, channel) - 1);
-    const std::uint8_t bytes[3] = { (std::uint8_t) ((noteOn ? 0x90 : 0x80) | ch),
-                                    (std::uint8_t) (note & 0x7f),
-                                    (std::uint8_t) (noteOn ? juce::jlimit (0, 127, velocity) : 0) };
-    buffer.addEvent (bytes, 3, juce::jmax (0, offset));
+    const std::uint8_t bytes[3] = { (std::uint8_t) ((on ? 0x90 : 0x80) | ch),
+                                    (std::uint8_t) (note.note & 0x7f),
+                                    (std::uint8_t) (on ? juce::jmin (127, (int) note.velocity) : 0) };
+    buffer.addEvent (bytes, 3, juce::jmax (0, (int) note.offset));
+}
+
+bool KovoOutputRouter::writeHostNote (const core::modules::midi::NoteSinkEvent& note) noexcept
+{
+    if (hostBuffer == nullptr)
+        return false;
+    addNoteToMidiBuffer (*hostBuffer, note, kHostDrumChannel);
+    return true;
+}
+
+void KovoOutputRouter::writeHostNoteOff (std::uint8_t status, std::uint8_t note, std::uint8_t velocity, int offset) noexcept
+{
+    if (hostBuffer == nullptr)
+        return;
+    const std::uint8_t bytes[3] = { (std::uint8_t) ((status & 0xf0) | (kHostDrumChannel - 1)), note, velocity };
+    hostBuffer->addEvent (bytes, 3, juce::jmax (0, offset));
+}
+
+void KovoOutputRouter::writeDrumOutputNote (int code, int channel, const core::modules::midi::NoteSinkEvent& note) noexcept
+{
+    if (auto* buffer = drumBufferForCode (code))
+        addNoteToMidiBuffer (*buffer, note, channel);
+}
+
+void KovoOutputRouter::writeHarmonicOutputNote (int code, int channel, const core::modules::midi::NoteSinkEvent& note) noexcept
+{
+    if (auto* buffer = harmonicBufferForCode (code))
+        addNoteToMidiBuffer (*buffer, note, channel);
+}
+
+void KovoOutputRouter::writeDrumsPortNote (const core::modules::midi::NoteSinkEvent& note) noexcept
+{
+    addNoteToMidiBuffer (drumsBuffer, note, kDrumsPortChannel);
+}
+
+void KovoOutputRouter::writeHarmonicHostCopy (int channel, const core::modules::midi::NoteSinkEvent& note) noexcept
+{
+    addNoteToMidiBuffer (harmonicHostCopy, note, channel);
+}
+
+void KovoOutputRouter::writeLinkNote (int receiver, int lane, const core::modules::midi::NoteSinkEvent& note) noexcept
+{
+    if (link == nullptr)
+        return;
+    if (note.type == 0)
+        link->queueNoteOn (receiver, note.note, note.velocity, (int) note.sourceId, lane,
+                           (int) juce::jmin<std::uint64_t> (note.extra, (std::uint64_t) std::numeric_limits<int>::max()));
+    else
+        link->queueNoteOff (receiver, note.note, (int) note.sourceId, lane);
+}
+
+void KovoOutputRouter::addHarmonicCopyToHost() noexcept
+{
+    if (hostBuffer != nullptr)
+        hostBuffer->addEvents (harmonicHostCopy, 0, -1, 0);
 }
 
 void KovoOutputRouter::sendBuffer (const HarmonicOutputRecord& record, juce::MidiBuffer& buffer, double nowMs) noexcept
@@ -739,7 +798,7 @@ void KovoOutputRouter::runOutputStage (core::modules::midi::NoteScheduler& sched
             sendBuffer (drumCurrent[i], drumBuffers[i], nowMs);
 
     if (! drumsBuffer.isEmpty())
-        sendBuffer ({ nullptr, 10, kDrumsPortIndex, kDrumsPortIndex }, drumsBuffer, nowMs);
+        sendBuffer ({ nullptr, kDrumsPortChannel, kDrumsPortIndex, kDrumsPortIndex }, drumsBuffer, nowMs);
 
     for (int i = 0; i < numOutputs; ++i)
         if (drumPending[i].flag.exchange (0, std::memory_order_acq_rel) != 0)

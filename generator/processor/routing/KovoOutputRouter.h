@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/midi/NoteScheduler.h"
+#include "generator/processor/link/LinkNoteQueue.h"
 #include "generator/processor/routing/HarmonicOutputRecord.h"
 #include "generator/processor/ports/SystemMidiDevices.h"
 #include "generator/processor/ports/WinMidiVirtualPorts.h"
@@ -109,9 +110,10 @@ public:
     // Audio thread.
     void prepare (double sampleRate);
     void setHostBuffer (juce::MidiBuffer* buffer) noexcept { hostBuffer = buffer; }
-    juce::MidiBuffer* getHostBuffer() const noexcept { return hostBuffer; }
-    juce::MidiBuffer& getHarmonicHostCopy() noexcept { return harmonicHostCopy; }
-    juce::MidiBuffer& getDrumsPortBuffer() noexcept { return drumsBuffer; }
+    // The link endpoint's queue in the plug-in builds; set before the first block.
+    void setLinkQueue (LinkNoteQueue* queue) noexcept { link = queue; }
+    const juce::MidiBuffer& getHarmonicHostCopy() const noexcept { return harmonicHostCopy; }
+    const juce::MidiBuffer& getDrumsPortBuffer() const noexcept { return drumsBuffer; }
     void clearDrumPortBuffers() noexcept;
     void clearHarmonicBuffers() noexcept; // the harmonic port buffers and the host copy
     // The note target of a channel's output, or -1 when it sends nowhere.
@@ -122,13 +124,38 @@ public:
     juce::MidiBuffer* drumBufferForCode (int code) noexcept;
     const HarmonicOutputRecord& getCurrentHarmonicOutput (int output) const noexcept { return harmonicCurrent[output]; }
     const HarmonicOutputRecord& getCurrentDrumOutput (int output) const noexcept { return drumCurrent[output]; }
+
+    // Writing a note where the sink sends it (audio thread). Each takes the note's type, key,
+    // velocity and offset from the event; where it goes comes from the arguments.
+    //
+    // The host's buffer, on MIDI channel 10 whatever the drum channel; false outside a block, when
+    // there is no host buffer and the note is dropped.
+    bool writeHostNote (const core::modules::midi::NoteSinkEvent& note) noexcept;
+    // A note-off let go by a drum delay queue, kept as it was queued (0x8n with its velocity, or
+    // 0x9n with velocity 0), on channel 10 like every host note.
+    void writeHostNoteOff (std::uint8_t status, std::uint8_t note, std::uint8_t velocity, int offset) noexcept;
+    // The first drum (harmonic) output whose current port code matches, on the MIDI channel given;
+    // nothing when no output has that code any more.
+    void writeDrumOutputNote (int code, int channel, const core::modules::midi::NoteSinkEvent& note) noexcept;
+    void writeHarmonicOutputNote (int code, int channel, const core::modules::midi::NoteSinkEvent& note) noexcept;
+    // The "DRUMS" port, on MIDI channel 10.
+    void writeDrumsPortNote (const core::modules::midi::NoteSinkEvent& note) noexcept;
+    // The plug-ins' copy of the harmonic notes, handed to the host only under the test switch.
+    void writeHarmonicHostCopy (int channel, const core::modules::midi::NoteSinkEvent& note) noexcept;
+    // Queued for the link thread towards a receiver (channel = the note's sourceId, duration = its
+    // extra in milliseconds); dropped without a link.
+    void writeLinkNote (int receiver, int lane, const core::modules::midi::NoteSinkEvent& note) noexcept;
+    // Appends the harmonic copy to the host's buffer, after everything the block wrote there.
+    void addHarmonicCopyToHost() noexcept;
+
     // Standalone output stage: sends the buffers, adopts routing changes, counts the block.
     void runOutputStage (core::modules::midi::NoteScheduler& scheduler,
                          core::modules::midi::NoteScheduler::NoteSink& sink,
                          double nowMs) noexcept;
 
-    // Note-on (velocity capped at 127) or note-off (status 0x80) on MIDI channel 1..16.
-    static void writeNote (juce::MidiBuffer& buffer, bool noteOn, int channel, int note, int velocity, int offset) noexcept;
+    // A note-off (type other than 0) becomes 0x80 with velocity 0, a note-on 0x90 with its velocity
+    // capped at 127; the MIDI channel is clamped to 1..16; added at the event's offset.
+    static void addNoteToMidiBuffer (juce::MidiBuffer& buffer, const core::modules::midi::NoteSinkEvent& note, int channel) noexcept;
 
 private:
     struct PendingOutput
@@ -196,6 +223,7 @@ private:
     juce::MidiBuffer drumsBuffer;
     juce::MidiBuffer harmonicHostCopy;
     juce::MidiBuffer* hostBuffer = nullptr;
+    LinkNoteQueue* link = nullptr;
     double sampleRate = 44100.0;
 
     JUCE_DECLARE_NON_COPYABLE (KovoOutputRouter)

@@ -128,8 +128,9 @@ TEST_F (HarmonicRouting, EveryNoteKindInEachBuild)
     const std::uint32_t kovo5ch3 = (4u << 8) | 3u;
     const Case cases[] = {
         // Standalone program: harmonic output 0 on "KOVO 3" channel 5, drum output 1 on "KOVO 5" channel 3.
-        { true, event (0, hostDrumNote, 2), "host:92 3c 64@10" },
-        { true, event (1, hostDrumNote, 2), "host:82 3c 00@10" },
+        // The host hears every drum channel on MIDI channel 10.
+        { true, event (0, hostDrumNote, 2), "host:99 3c 64@10" },
+        { true, event (1, hostDrumNote, 2), "host:89 3c 00@10" },
         { true, event (0, harmonicNote, kovo3ch5), "harmonic2:94 3c 64@10" },
         { true, event (1, harmonicNote, kovo3ch5), "harmonic2:84 3c 00@10" },
         { true, event (0, 6, kovo3ch5), "harmonic2:94 3c 64@10" },
@@ -139,7 +140,7 @@ TEST_F (HarmonicRouting, EveryNoteKindInEachBuild)
         { true, event (0, linkDrumNote, 3), "" },
         { true, event (0, droppedNote, 0), "" },
         // Plug-ins: harmonic notes to the link (and the host copy), link drums to the link.
-        { false, event (0, hostDrumNote, 5), "host:95 3c 64@10" },
+        { false, event (0, hostDrumNote, 5), "host:99 3c 64@10" },
         { false, event (0, harmonicNote, 5, 2, 3, 125), "copy:96 3c 64@10 link:on r5 c2 l3 d125" },
         { false, event (1, harmonicNote, 5, 2, 3), "copy:86 3c 00@10 link:off r5 c2 l3 d0" },
         { false, event (0, harmonicNote, 35, 0, 0, 10), "copy:9f 3c 64@10 link:on r35 c0 l0 d10" },
@@ -153,7 +154,7 @@ TEST_F (HarmonicRouting, EveryNoteKindInEachBuild)
     auto plugin = makeRouter (false);
     KovoNoteSink standaloneSink (*standalone);
     KovoNoteSink pluginSink (*plugin);
-    pluginSink.setLinkQueue (&link);
+    plugin->setLinkQueue (&link);
 
     standalone->setHarmonicOutputPort (0, "KOVO 3");
     standalone->setHarmonicMidiChannel (0, 5);
@@ -564,8 +565,8 @@ TEST_F (HarmonicRouting, DefaultRoutesDependOnTheBuild)
 TEST_F (HarmonicRouting, DelayedHarmonicNotesMarkTheirSlotWhenTheySound)
 {
     auto router = makeRouter (false);
+    router->setLinkQueue (&link);
     KovoNoteSink sink (*router);
-    sink.setLinkQueue (&link);
     BlockActivityReport report;
     sink.beginBlock (&report, true, 133.0);
 
