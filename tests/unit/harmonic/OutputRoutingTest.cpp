@@ -181,6 +181,47 @@ TEST_F (HarmonicRouting, EveryNoteKindInEachBuild)
     EXPECT_EQ (trace (*standalone), "");
 }
 
+// The fan-out's copies are made from what the sink kept of each host drum note-on: its drum channel
+// as data, in the order the host buffer holds the notes (by offset, equal offsets as played).
+TEST_F (HarmonicRouting, HostDrumNoteOnsAreKeptWithTheirDrumChannelInTimeOrder)
+{
+    auto router = makeRouter (false);
+    KovoNoteSink sink (*router);
+    BlockActivityReport report;
+    sink.beginBlock (&report, false, 120.0);
+
+    auto drum = [] (int type, int channel, int note, int offset, int velocity = 100) {
+        auto e = event (type, hostDrumNote, (std::uint32_t) channel, channel);
+        e.note = (std::uint8_t) note;
+        e.offset = (std::uint32_t) offset;
+        e.velocity = (std::uint8_t) (type == 0 ? velocity : 0);
+        return e;
+    };
+    sink.noteOn (drum (0, 2, 42, 300));
+    sink.noteOn (drum (0, 0, 36, 100, 200)); // the host hears it capped at 127
+    sink.noteOn (drum (0, 1, 38, 300));
+    EXPECT_EQ (sink.noteOff (drum (1, 0, 36, 50)), 0);
+    sink.noteOn (drum (0, 7, 40, 0));         // no drum channel of ours
+    sink.noteOn (event (0, linkDrumNote, 3)); // a copy is never kept again
+    sink.noteOn (drum (0, 5, 48, 100));
+    sink.addNoteOff (0x83, 44, 64, 20);       // a delay queue's note-offs keep their type and velocity
+    sink.addNoteOff (0x92, 45, 0, 20);
+
+    EXPECT_EQ (describe (host), "99 28 64@0,89 2c 40@20,99 2d 00@20,89 24 00@50,99 24 7f@100,99 30 64@100,99 2a 64@300,99 26 64@300");
+    std::string kept;
+    for (const auto& n : sink.hostDrumNotes())
+        kept += (kept.empty() ? "" : " ") + std::to_string (n.channel) + ":" + std::to_string (n.note) + "v"
+              + std::to_string (n.velocity) + "@" + std::to_string (n.offset);
+    EXPECT_EQ (kept, "0:36v127@100 5:48v100@100 2:42v100@300 1:38v100@300");
+
+    // A new block forgets them; outside a block nothing reaches the host, so nothing is kept.
+    sink.beginBlock (&report, false, 120.0);
+    EXPECT_EQ (sink.hostDrumNotes().size(), 0u);
+    router->setHostBuffer (nullptr);
+    sink.noteOn (drum (0, 1, 38, 0));
+    EXPECT_EQ (sink.hostDrumNotes().size(), 0u);
+}
+
 TEST_F (HarmonicRouting, TargetsFollowTheAdoptedOutputs)
 {
     auto router = makeRouter (true);
