@@ -33,8 +33,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Needs no build: an include that points up a floor fails the run at once.
+# Need no build: an include that points up a floor, or a tracked link out of the clone, fails the
+# run at once.
 bash "$ROOT/scripts/check-include-floors.sh"
+bash "$ROOT/scripts/check-tracked-links.sh"
 
 bash "$ROOT/scripts/setup.sh"
 mkdir -p "$BUILD_DIR/test-run"

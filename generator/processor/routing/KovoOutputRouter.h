@@ -17,7 +17,8 @@
 // The generator's MIDI output routing: port names and codes, the six harmonic and six drum outputs
 // with their MIDI channels, per-kit drum routing, the hand-over of routing changes from the message
 // thread to the audio thread (a pending record and flag per output), the standalone program's
-// per-block output stage and the device watching.
+// per-block output stage and the device watching. It writes every note where the note sink sends
+// it: the host's buffer, the port buffers, the harmonic copy and the link's queue.
 //
 // In the plug-in builds the device part stays dormant: no system device is ever opened.
 class KovoOutputRouter
