@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/threading/MessageThreadPickup.h"
+#include "generator/engine/ChannelSet.h"
 #include "generator/presets/MappingEntry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,7 +21,7 @@ class MidiMappingManager : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     static constexpr int kNumKits = 4;
-    static constexpr int kNumChannels = 6;
+    static constexpr int kNumChannels = ChannelSet::kNumChannels;
     static constexpr int kMaxDescriptionLength = 1000;
     static constexpr int kMaxTypedNameLength = 6;
 

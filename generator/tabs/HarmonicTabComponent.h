@@ -5,6 +5,7 @@
 #include "foundation/widgets/ActivityDot.h"
 #include "foundation/widgets/PatternLED.h"
 #include "foundation/widgets/PriorityLEDButton.h"
+#include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/routing/OutputRoutingStatus.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
@@ -32,7 +33,7 @@ class HarmonicTabComponent : public juce::Component,
                              public juce::Timer
 {
 public:
-    static constexpr int numRows = 6;
+    static constexpr int numRows = ChannelSet::kNumChannels;
     static constexpr int numSlots = 6;
 
     // Turns presses and drags over the matrix lights into bit changes: a press toggles a cell, a

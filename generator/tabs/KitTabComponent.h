@@ -4,6 +4,7 @@
 #include "foundation/threading/MessageThreadPickup.h"
 #include "foundation/widgets/ActivityDot.h"
 #include "foundation/widgets/PatternLED.h"
+#include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/processor/routing/OutputRoutingStatus.h"
 #include "generator/tabs/cells/LengthCellDisplay.h"
@@ -38,7 +39,7 @@ class KitTabComponent : public juce::Component,
                         private juce::Timer
 {
 public:
-    static constexpr int numRows = 6;
+    static constexpr int numRows = ChannelSet::kNumChannels;
     static constexpr int numKits = 4;
 
     template <typename T>

@@ -8,6 +8,7 @@
 #include "foundation/widgets/ActivityDot.h"
 #include "foundation/widgets/PatternLED.h"
 #include "foundation/widgets/PriorityLEDButton.h"
+#include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/widgets/LinearToggleButton.h"
 
@@ -29,7 +30,7 @@ class LinearTabComponent : public juce::Component,
                            private juce::Timer
 {
 public:
-    static constexpr int numRows = 6;
+    static constexpr int numRows = ChannelSet::kNumChannels;
     static constexpr int numStages = 6;
 
     template <typename T>

@@ -7,6 +7,7 @@
 #include "foundation/widgets/PatternLED.h"
 #include "foundation/threading/RelayedParameterAttachment.h"
 #include "foundation/threading/RelayedSliderAttachment.h"
+#include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/cells/PatternChoiceCellDisplay.h"
 #include "generator/tabs/cells/PatternNumberCellDisplay.h"
@@ -32,7 +33,7 @@ class PatternTabComponent : public juce::Component,
                             private juce::Timer
 {
 public:
-    static constexpr int numRows = 6;
+    static constexpr int numRows = ChannelSet::kNumChannels;
 
     template <typename T>
     using RowArray = std::array<std::unique_ptr<T>, numRows>;

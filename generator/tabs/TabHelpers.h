@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,7 +17,7 @@ class TessarinKovoProcessor;
 class TabHelpers
 {
 public:
-    static constexpr int numRows = 6;
+    static constexpr int numRows = ChannelSet::kNumChannels;
 
     // "bd", "sn", "hh", "bd_acc", "sn_acc", "hh_acc"; empty outside 0..5.
     static juce::String channelId (int row);

@@ -7,6 +7,7 @@
 #include "foundation/threading/RelayedSliderAttachment.h"
 #include "foundation/widgets/ActivityDot.h"
 #include "foundation/widgets/PatternLED.h"
+#include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
 #include "generator/tabs/widgets/VBRandomResetButton.h"
 #include "generator/tabs/widgets/VelocityBenderButton.h"
@@ -28,7 +29,7 @@ class VelocityTabComponent : public juce::Component,
                              private juce::Timer
 {
 public:
-    static constexpr int numRows = 6;
+    static constexpr int numRows = ChannelSet::kNumChannels;
     static constexpr int numBenderKnobs = VelocityBenderDisplay::numAmounts;
 
     template <typename T>

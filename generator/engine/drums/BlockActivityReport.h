@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
+
 #include <cstdint>
 
 // What one channel did in a block, for the editor's indicators. Written by the audio thread only for
@@ -67,7 +69,7 @@ struct ActivityListeners
 // The per-block activity record; copied by value to the message thread.
 struct BlockActivityReport
 {
-    static constexpr int kNumChannels = 6;
+    static constexpr int kNumChannels = ChannelSet::kNumChannels;
     static constexpr int kMaxHits = 32;
 
     struct Hit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/midi/NoteScheduler.h"
+#include "generator/engine/ChannelSet.h"
 #include "generator/engine/MinimalStandardRandom.h"
 #include "generator/engine/drums/BlockActivityReport.h"
 #include "generator/engine/drums/DrumChannel.h"
@@ -60,7 +61,7 @@ struct DrumBlock
 class DrumEngine
 {
 public:
-    static constexpr int kNumChannels = 6;
+    static constexpr int kNumChannels = ChannelSet::kNumChannels;
     static constexpr int kMaxEngineHits = 128;     // per channel and block, each stream
     static constexpr int kMaxHits = 1536;          // hit list and set-aside list
     static constexpr int kMaxHarmonicTriggers = 96;

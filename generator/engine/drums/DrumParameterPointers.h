@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
+
 #include <atomic>
 
 // Raw value pointers of the parameters the drum side reads on the audio thread. The processor fills
@@ -8,7 +10,7 @@
 struct DrumParameterPointers
 {
     using Value = const std::atomic<float>*;
-    static constexpr int kNumChannels = 6;
+    static constexpr int kNumChannels = ChannelSet::kNumChannels;
     static constexpr int kNumKits = 4;
 
     struct Channel

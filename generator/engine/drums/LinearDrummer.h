@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
 #include "generator/engine/drums/DrumHit.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 class LinearDrummer
 {
 public:
-    static constexpr int kNumChannels = 6;
+    static constexpr int kNumChannels = ChannelSet::kNumChannels;
     static constexpr int kMaxHits = 1536;
     static constexpr int kGroupSpanSamples = 64;
     static constexpr int kFixedWindowSamples = 65;

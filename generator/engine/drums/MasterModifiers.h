@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
 #include "generator/engine/drums/DrumParameterPointers.h"
 
 #include <atomic>
@@ -10,7 +11,7 @@
 class MasterModifiers
 {
 public:
-    static constexpr int kNumChannels = 6;
+    static constexpr int kNumChannels = ChannelSet::kNumChannels;
 
     MasterModifiers();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
+
 #include <cstdint>
 
 // One channel's Euclidean pattern and its restart bookkeeping.
@@ -31,7 +33,7 @@ int euclideanResetBars (int index);
 class EuclideanGenerator
 {
 public:
-    static constexpr int kNumChannels = 6;
+    static constexpr int kNumChannels = ChannelSet::kNumChannels;
 
     explicit EuclideanGenerator (double sampleRate = 44100.0) : sampleRate (sampleRate) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
 #include "generator/engine/timing/TransportPosition.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct HostTransportInfo
 class TransportState
 {
 public:
-    static constexpr int kNumChannels = 6;
+    static constexpr int kNumChannels = ChannelSet::kNumChannels;
     static constexpr double kJumpThresholdBeats = 1.0 / 32.0;
 
     double bpm = 120.0;

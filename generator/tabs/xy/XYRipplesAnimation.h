@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,7 +36,7 @@ public:
 
     static constexpr int numPoints = 24;
     static constexpr int numRipples = 48;
-    static constexpr int numChannels = 6;
+    static constexpr int numChannels = ChannelSet::kNumChannels;
     static constexpr int tickMs = 16;
     static constexpr juce::uint32 pointerRippleColour = 0xff9b74f6;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/engine/ChannelSet.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <array>
@@ -17,7 +19,7 @@ public:
     using Matrix = std::array<float, 16>; // column-major
     using Vector3 = std::array<float, 3>;
 
-    static constexpr int numChannels = 6;
+    static constexpr int numChannels = ChannelSet::kNumChannels;
     static constexpr int pointsPerSphere = 300;
 
     // What one frame draws, worked out without touching GL.
