@@ -205,12 +205,7 @@ HarmonicTabComponent::HarmonicTabComponent (juce::AudioProcessorValueTreeState& 
         beat->setInterceptsMouseClicks (false, false);
         addAndMakeVisible (*beat);
 
-        auto& dot = outputActivityDots[row];
-        dot = std::make_unique<ActivityDot>();
-        dot->colour = colour;
-        dot->flashColour = colour;
-        dot->setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (*dot);
+        outputActivityDots[row] = TabHelpers::addRowDot (*this, colour);
 
         auto& shape = shapeCells[row];
         shape = makeShapeCell();

@@ -176,13 +176,7 @@ KitTabComponent::KitTabComponent (juce::AudioProcessorValueTreeState& parameterT
 
         for (int k = 0; k < numKits; ++k)
             for (auto* dots : { &noteDots, &auxDots })
-            {
-                auto& dot = *((*dots)[(size_t) k][row] = std::make_unique<ActivityDot>());
-                dot.colour = colour;
-                dot.flashColour = colour;
-                dot.setInterceptsMouseClicks (false, false);
-                addAndMakeVisible (dot);
-            }
+                (*dots)[(size_t) k][row] = TabHelpers::addRowDot (*this, colour);
     }
 
     auto* kitParameter = parameter (activeKitId);

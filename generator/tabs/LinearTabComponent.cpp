@@ -136,14 +136,7 @@ LinearTabComponent::LinearTabComponent (juce::AudioProcessorValueTreeState& para
         soloSwitches[row]->toggle.onClick = [this, r] { switchedOn (r, true); };
 
         for (auto* dots : { &probPreDots, &probPostDots, &mutePreDots, &mutePostDots, &soloDots })
-        {
-            auto& dot = (*dots)[row];
-            dot = std::make_unique<ActivityDot>();
-            dot->colour = colour;
-            dot->flashColour = colour;
-            dot->setInterceptsMouseClicks (false, false);
-            addAndMakeVisible (*dot);
-        }
+            (*dots)[row] = TabHelpers::addRowDot (*this, colour);
     }
 
     buildPriorityLeds();

@@ -69,17 +69,7 @@ PatternTabComponent::PatternTabComponent (juce::AudioProcessorValueTreeState& pa
         leds[row] = TabHelpers::addRowLed (*this, processor, ledHeader.get(), r, colour);
 
         for (auto* dots : { &dotsAfterDensity, &dotsAfterChaos, &dotsAfterBlend, &dotsAfterPulses, &dotsAfterStart, &resetDots })
-        {
-            auto& dot = (*dots)[row];
-            dot = std::make_unique<ActivityDot>();
-            dot->colour = colour;
-            dot->flashColour = colour;
-            dot->setInterceptsMouseClicks (false, false);
-            if (dots == &resetDots)
-                addChildComponent (*dot);
-            else
-                addAndMakeVisible (*dot);
-        }
+            (*dots)[row] = TabHelpers::addRowDot (*this, colour, dots != &resetDots);
 
         setUpKnob (*(densityKnobs[row] = std::make_unique<juce::Slider>()), densityAttachments, r, densityIds[r], patternKnobLookAndFeel, 0.0, false);
         setUpKnob (*(chaosKnobs[row] = std::make_unique<juce::Slider>()), chaosAttachments, r, parameterIdFor (r, "_chaos"), patternKnobLookAndFeel, 0.0, false);

@@ -3,6 +3,7 @@
 #include "foundation/fonts/FontScheme.h"
 #include "foundation/fonts/SchemeFonts.h"
 #include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/ActivityDot.h"
 #include "foundation/widgets/PatternLED.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/presets/MidiMappingManager.h"
@@ -111,6 +112,19 @@ std::unique_ptr<PatternLED> TabHelpers::addRowLed (juce::Component& tab, Tessari
     led->onClick = [&processor, wordHeader, row] { previewDrumRow (processor, wordHeader, row); };
     tab.addAndMakeVisible (*led);
     return led;
+}
+
+std::unique_ptr<ActivityDot> TabHelpers::addRowDot (juce::Component& tab, juce::Colour colour, bool visible)
+{
+    auto dot = std::make_unique<ActivityDot>();
+    dot->colour = colour;
+    dot->flashColour = colour;
+    dot->setInterceptsMouseClicks (false, false);
+    if (visible)
+        tab.addAndMakeVisible (*dot);
+    else
+        tab.addChildComponent (*dot);
+    return dot;
 }
 
 const juce::String& TabHelpers::getLastOnomatopoeia()

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class ActivityDot;
 class PatternLED;
 class TessarinKovoProcessor;
 
@@ -56,6 +57,9 @@ public:
     // A row's step LED in the row colour, added visible; a click previews the row into the word header.
     static std::unique_ptr<PatternLED> addRowLed (juce::Component& tab, TessarinKovoProcessor& processor,
                                                   juce::Label* wordHeader, int row, juce::Colour colour);
+    // An activity dot in the row colour that lets clicks through to what lies under it, added to the
+    // tab (shown or hidden).
+    static std::unique_ptr<ActivityDot> addRowDot (juce::Component& tab, juce::Colour colour, bool visible = true);
 
     // The last drum word drawn in this process ("BOOM" until the first draw).
     static const juce::String& getLastOnomatopoeia();

@@ -53,14 +53,7 @@ VelocityTabComponent::VelocityTabComponent (juce::AudioProcessorValueTreeState& 
 
         setUpKnob (*(levelKnobs[row] = std::make_unique<juce::Slider>()), colour, knobLookAndFeel);
         for (auto* dots : { &levelDots, &randomDots })
-        {
-            auto& dot = (*dots)[row];
-            dot = std::make_unique<ActivityDot>();
-            dot->colour = colour;
-            dot->flashColour = colour;
-            dot->setInterceptsMouseClicks (false, false);
-            addAndMakeVisible (*dot);
-        }
+            (*dots)[row] = TabHelpers::addRowDot (*this, colour);
         setUpKnob (*(randomKnobs[row] = std::make_unique<juce::Slider>()), colour, knobLookAndFeel);
 
         auto& bypass = bypassButtons[row];
