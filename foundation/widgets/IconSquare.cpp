@@ -15,6 +15,22 @@ IconSquare IconSquare::forSize (int width, int height)
     return s;
 }
 
+juce::Rectangle<float> IconSquare::outlineBox() const
+{
+    const float side = juce::jmax (d - 2.5f, 0.0f);
+    return { x0 + 1.25f, y0 + 1.25f, side, side };
+}
+
+void IconSquare::paintBody (juce::Graphics& g, juce::Colour fill, juce::Colour outline) const
+{
+    const auto box = outlineBox();
+    const float corner = 0.2f * d;
+    g.setColour (fill);
+    g.fillRoundedRectangle (box, corner);
+    g.setColour (outline);
+    g.drawRoundedRectangle (box, corner, 2.5f);
+}
+
 juce::PathStrokeType IconSquare::stroke() const
 {
     return juce::PathStrokeType (2.0f * u, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);

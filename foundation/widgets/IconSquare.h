@@ -17,4 +17,9 @@ struct IconSquare
     // A design-grid point in component coordinates.
     juce::Point<float> at (float gx, float gy) const { return { ox + gx * u, oy + gy * u }; }
     juce::PathStrokeType stroke() const;
+
+    // The square inset by half of the 2.5-pixel outline the buttons draw, so the outline stays inside.
+    juce::Rectangle<float> outlineBox() const;
+    // A button's body: outlineBox filled, then outlined, with corners of 0.2 d.
+    void paintBody (juce::Graphics& g, juce::Colour fill, juce::Colour outline) const;
 };

@@ -27,13 +27,8 @@ void ChaosModeButton::setState (bool on)
 void ChaosModeButton::paint (juce::Graphics& g)
 {
     const auto s = IconSquare::forSize (getWidth(), getHeight());
-    const float inner = juce::jmax (s.d - 2.5f, 0.0f);
-    const juce::Rectangle<float> box (s.x0 + 1.25f, s.y0 + 1.25f, inner, inner);
     const auto fill = findColour (KovoColourIds::fillColourId);
-    g.setColour (fill);
-    g.fillRoundedRectangle (box, 0.2f * s.d);
-    g.setColour (flashing ? findColour (KovoColourIds::accentColourId) : fill);
-    g.drawRoundedRectangle (box, 0.2f * s.d, 2.5f);
+    s.paintBody (g, fill, flashing ? findColour (KovoColourIds::accentColourId) : fill);
 
     g.setColour (findColour (KovoColourIds::textHeaderColourId));
     g.setFont (makeSchemeFont (FontScheme::get().fontButton, *this));

@@ -53,8 +53,7 @@ struct IconButtonFrame
     IconButtonFrame (juce::Graphics& g, const juce::Component& c, juce::Colour outline)
         : square (IconSquare::forSize (c.getWidth(), c.getHeight())), corner (getScaledUnit (c))
     {
-        const float side = std::max (square.d - 2.5f, 0.0f);
-        inner = { square.x0 + 1.25f, square.y0 + 1.25f, side, side };
+        inner = square.outlineBox();
         g.setColour (colourOf (c, KovoColourIds::fillColourId));
         g.fillRoundedRectangle (inner, corner);
         g.setColour (outline);

@@ -26,12 +26,7 @@ void KitSquareButton::mouseDown (const juce::MouseEvent&)
 IconSquare KitSquareButton::paintSquare (juce::Graphics& g, juce::Colour outline) const
 {
     const auto square = IconSquare::forSize (getWidth(), getHeight());
-    const float inner = std::max (square.d - 2.5f, 0.0f);
-    const float corner = 0.2f * square.d;
-    g.setColour (findColour (KovoColourIds::fillColourId));
-    g.fillRoundedRectangle (square.x0 + 1.25f, square.y0 + 1.25f, inner, inner, corner);
-    g.setColour (outline);
-    g.drawRoundedRectangle (square.x0 + 1.25f, square.y0 + 1.25f, inner, inner, corner, 2.5f);
+    square.paintBody (g, findColour (KovoColourIds::fillColourId), outline);
     return square;
 }
 

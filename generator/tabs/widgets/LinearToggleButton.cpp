@@ -3,6 +3,7 @@
 #include "foundation/fonts/FontScheme.h"
 #include "foundation/fonts/SchemeFonts.h"
 #include "foundation/themes/KovoColourIds.h"
+#include "foundation/widgets/IconSquare.h"
 #include "foundation/widgets/ToggleWrapperAccessibilityHandler.h"
 
 #include <algorithm>
@@ -114,22 +115,12 @@ void LinearToggleButton::parentHierarchyChanged()
 
 void LinearToggleButton::paint (juce::Graphics& g)
 {
-    const float aw = std::max ((float) getWidth() - 4.0f, 0.0f);
-    const float ah = std::max ((float) getHeight() - 4.0f, 0.0f);
-    const float side = std::min (aw, ah);
-    const float x0 = (aw - side) * 0.5f + 2.0f;
-    const float y0 = (ah - side) * 0.5f + 2.0f;
-    const float corner = side * 0.2f;
-    const float inner = std::max (side - 2.5f, 0.0f);
-
+    const auto s = IconSquare::forSize (getWidth(), getHeight());
     const auto fill = findColour (KovoColourIds::fillColourId);
-    g.setColour (fill);
-    g.fillRoundedRectangle (x0 + 1.25f, y0 + 1.25f, inner, inner, corner);
-    g.setColour (isOn ? colour : fill);
-    g.drawRoundedRectangle (x0 + 1.25f, y0 + 1.25f, inner, inner, corner, 2.5f);
+    s.paintBody (g, fill, isOn ? colour : fill);
 
     const auto content = isOn ? colour : findColour (KovoColourIds::textHeaderColourId);
-    const juce::Rectangle<float> square (x0, y0, side, side);
+    const juce::Rectangle<float> square (s.x0, s.y0, s.d, s.d);
     if (kind == muteKind || kind == soloKind)
     {
         g.setFont (makeSchemeFont (FontScheme::get().fontButton, *this));
@@ -138,7 +129,7 @@ void LinearToggleButton::paint (juce::Graphics& g)
     }
     else if (kind == bypassKind)
     {
-        drawCircleArrowIcon (g, square, side - 2.0f * (side * 0.22f), content);
+        drawCircleArrowIcon (g, square, s.d - 2.0f * (s.d * 0.22f), content);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "generator/tabs/widgets/VBRandomResetButton.h"
 
 #include "foundation/themes/KovoColourIds.h"
-
-#include <algorithm>
+#include "foundation/widgets/IconSquare.h"
 
 VBRandomResetButton::VBRandomResetButton()
 {
@@ -33,24 +32,17 @@ void VBRandomResetButton::timerCallback()
 
 void VBRandomResetButton::paint (juce::Graphics& g)
 {
-    const float aw = std::max ((float) getWidth() - 4.0f, 0.0f);
-    const float ah = std::max ((float) getHeight() - 4.0f, 0.0f);
-    const float side = std::min (aw, ah);
-    const float x0 = (aw - side) / 2.0f + 2.0f;
-    const float y0 = (ah - side) / 2.0f + 2.0f;
-    const float corner = 0.2f * side;
-    const float inner = std::max (side - 2.5f, 0.0f);
-
+    const auto s = IconSquare::forSize (getWidth(), getHeight());
+    const float corner = 0.2f * s.d;
     const auto fill = findColour (KovoColourIds::fillColourId);
     g.setColour (fill);
-    g.fillRoundedRectangle (x0, y0, side, side, corner);
+    g.fillRoundedRectangle (s.x0, s.y0, s.d, s.d, corner);
     g.setColour (pressed ? findColour (KovoColourIds::accentColourId) : fill);
-    g.drawRoundedRectangle (x0 + 1.25f, y0 + 1.25f, inner, inner, corner, 2.5f);
+    g.drawRoundedRectangle (s.outlineBox(), corner, 2.5f);
 
-    const float m = 0.22f * side;
-    const float u = (side - 2.0f * m) / 24.0f;
-    const float ix = x0 + m;
-    const float iy = y0 + m;
+    const float u = s.u;
+    const float ix = s.ox;
+    const float iy = s.oy;
     g.setColour (findColour (KovoColourIds::textHeaderColourId));
 
     if (randomMode)
