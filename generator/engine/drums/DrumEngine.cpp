@@ -444,20 +444,11 @@ void DrumEngine::generateChannelBlock (int c, DrumBlock& block) noexcept
             block.hostOut.addNoteOff (st, d1, d2, sample);
     });
 
-    // The due events are taken in time order (ties in queue order), as a sorted buffer would hold them.
+    // The due events are taken in time order (ties in queue order), as a sorted buffer would hold them;
+    // an insertion sort in place, since std::stable_sort may allocate.
+    const auto earlier = [] (const auto& a, const auto& b) { return a.sample < b.sample; };
     for (int i = 1; i < dueCount; ++i)
-    {
-        const auto ev = due[i];
-        int j = i - 1;
-
-        while (j >= 0 && due[j].sample > ev.sample)
-        {
-            due[j + 1] = due[j];
-            --j;
-        }
-
-        due[j + 1] = ev;
-    }
+        std::rotate (std::upper_bound (due, due + i, due[i], earlier), due + i, due + i + 1);
 
     for (int i = 0; i < dueCount; ++i)
     {

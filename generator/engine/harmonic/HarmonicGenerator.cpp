@@ -3,6 +3,7 @@
 #include "generator/engine/NoteDestination.h"
 #include "generator/engine/timing/NoteLengths.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -47,18 +48,10 @@ void addStrummedChord (const HarmonicRequest& req, int octaves, int transpose, f
         }
     }
 
-    // Stable insertion sort by pitch.
+    // By pitch, equal pitches in their order: an insertion sort in place, since std::stable_sort may allocate.
+    const auto lower = [] (const StrumItem& a, const StrumItem& b) { return a.pitch < b.pitch; };
     for (int i = 1; i < count; ++i)
-    {
-        const StrumItem item = items[i];
-        int j = i - 1;
-        while (j >= 0 && items[j].pitch > item.pitch)
-        {
-            items[j + 1] = items[j];
-            --j;
-        }
-        items[j + 1] = item;
-    }
+        std::rotate (std::upper_bound (items, items + i, items[i], lower), items + i, items + i + 1);
 
     // Collapse runs of equal pitch: unclamped entries win; an all-clamped run keeps its lowest slot.
     StrumItem kept[HarmonicNoteList::capacity];
