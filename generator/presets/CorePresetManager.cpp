@@ -3,6 +3,7 @@
 #include "core/bindings/filesystem/DataRoot.h"
 #include "foundation/content/EmbeddedResourceSet.h"
 #include "foundation/content/FactoryFileSync.h"
+#include "generator/presets/LibraryFileOps.h"
 #include "generator/presets/format/PresetFile.h"
 #include "generator/processor/state/KovoPluginState.h"
 
@@ -218,18 +219,11 @@ juce::File PresetManager::getPresetFileFor (const PresetKey& key, const juce::Fi
 
 void PresetManager::currentFileMoved (const juce::File& oldFile, const juce::File& newFile)
 {
-    juce::File moved;
-    const auto currentFile = getCurrentFile();
-    if (currentFile == juce::File() || oldFile == juce::File())
-        return;
-    if (currentFile == oldFile)
-        moved = newFile;
-    else if (currentFile.isAChildOf (oldFile))
-        moved = newFile.getChildFile (currentFile.getRelativePathFrom (oldFile));
-    else
+    const auto moved = LibraryFileOps::followMove (getCurrentFile(), oldFile, newFile);
+    if (! moved.has_value())
         return;
 
-    setCurrentPresetFile (moved);
+    setCurrentPresetFile (*moved);
     rememberLastPreset();
     if (onPresetChanged)
         onPresetChanged();

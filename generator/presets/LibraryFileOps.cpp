@@ -19,6 +19,17 @@ juce::File LibraryFileOps::child (const juce::File& folder, const juce::String& 
     return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
 }
 
+std::optional<juce::File> LibraryFileOps::followMove (const juce::File& file, const juce::File& from, const juce::File& to)
+{
+    if (file == juce::File() || from == juce::File())
+        return std::nullopt;
+    if (file == from)
+        return to;
+    if (file.isAChildOf (from))
+        return to.getChildFile (file.getRelativePathFrom (from));
+    return std::nullopt;
+}
+
 juce::File LibraryFileOps::resolve (const juce::File& root, const juce::String& folderPath, const juce::String& name)
 {
     if (root.getFullPathName().isEmpty() || ! fs::isPlainFolderPath (folderPath))

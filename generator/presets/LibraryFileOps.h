@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The file work both browser data sources share. Names and folder paths come from outside (the
@@ -25,6 +26,9 @@ public:
     static bool isReachable (const juce::File& root, const juce::File& file);
     // folder / name by plain concatenation (getChildFile reads a leading "~" as a home folder).
     static juce::File child (const juce::File& folder, const juce::String& name);
+    // Where file lies once from has been renamed or moved to to (from itself or a folder above it);
+    // nothing when the move leaves it where it was.
+    static std::optional<juce::File> followMove (const juce::File& file, const juce::File& from, const juce::File& to);
 
     // Direct sub-folders and "*.xml" files of a folder, links left out.
     static juce::Array<juce::File> subFolders (const juce::File& folder);

@@ -5,6 +5,7 @@
 #include "foundation/content/FactoryFileSync.h"
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/timing/NoteLengths.h"
+#include "generator/presets/LibraryFileOps.h"
 #include "generator/presets/format/KitMappingText.h"
 #include "generator/presets/format/PresetFile.h"
 
@@ -311,19 +312,11 @@ juce::String MidiMappingManager::getCurrentMappingFolder() const
 
 void MidiMappingManager::currentFileMoved (const juce::File& oldFile, const juce::File& newFile)
 {
-    const auto current = getCurrentMappingFile();
-    if (current.getFullPathName().isEmpty())
+    const auto moved = LibraryFileOps::followMove (getCurrentMappingFile(), oldFile, newFile);
+    if (! moved.has_value())
         return;
 
-    juce::File moved;
-    if (current == oldFile)
-        moved = newFile;
-    else if (current.isAChildOf (oldFile))
-        moved = newFile.getChildFile (current.getRelativePathFrom (oldFile));
-    else
-        return;
-
-    setCurrentMappingFile (moved);
+    setCurrentMappingFile (*moved);
     if (onCurrentMappingChanged)
         onCurrentMappingChanged();
 }
