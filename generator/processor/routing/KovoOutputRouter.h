@@ -26,6 +26,7 @@ class KovoOutputRouter
 public:
     static constexpr int numOutputs = 6;
     static constexpr int numKits = 4;
+    static constexpr int drumsPortIndex = 6; // "DRUMS" among the own ports
     static constexpr int maxReceiverRoute = 36;
     static constexpr int bufferBytes = 8192; // per output buffer, reserved up front
 
