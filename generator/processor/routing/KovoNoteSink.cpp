@@ -3,6 +3,8 @@
 #include "generator/engine/ChannelSet.h"
 #include "generator/engine/NoteDestination.h"
 
+#include <algorithm>
+
 using core::modules::midi::NoteReason;
 using core::modules::midi::NoteSinkEvent;
 
@@ -95,10 +97,11 @@ void KovoNoteSink::keepHostDrumNote (const NoteSinkEvent& e) noexcept
         return;
     const HostDrumNote kept { (int) e.target, (std::uint8_t) (e.note & 0x7f), (std::uint8_t) juce::jmin (127, (int) e.velocity),
                               juce::jmax (0, (int) e.offset) };
-    int i = numKeptNotes++;
-    for (; i > 0 && keptNotes[i - 1].offset > kept.offset; --i)
-        keptNotes[i] = keptNotes[i - 1];
-    keptNotes[i] = kept;
+    // Equal offsets stay in the order they were played, as the host buffer holds them.
+    auto* const end = keptNotes + numKeptNotes++;
+    auto* const at = std::upper_bound (keptNotes, end, kept, [] (const HostDrumNote& a, const HostDrumNote& b) { return a.offset < b.offset; });
+    std::move_backward (at, end, end + 1);
+    *at = kept;
 }
 
 void KovoNoteSink::markHarmonicActivity (const NoteSinkEvent& e) noexcept
