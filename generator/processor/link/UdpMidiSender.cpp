@@ -63,25 +63,16 @@ UdpMidiSender::~UdpMidiSender()
 void UdpMidiSender::queueNoteOn (int receiverIndex, std::uint8_t note, std::uint8_t velocity,
                                  int channel, int lane, int durationMs) noexcept
 {
-    if (receiverIndex < 0 || receiverIndex >= receiverCount || channel < 0 || channel >= channelCount)
-        return;
-
-    const auto scope = noteFifo.write (1);
-
-    if (scope.blockSize1 + scope.blockSize2 < 1)
-        return;
-
-    auto& e = noteStorage[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
-    e.kind = (std::uint8_t) LinkMessageType::noteOn;
-    e.receiverIndex = (std::uint8_t) receiverIndex;
-    e.note = note;
-    e.velocity = velocity;
-    e.channel = (std::uint8_t) channel;
-    e.lane = (std::uint8_t) ((lane >= 0 && lane <= 5) ? lane : LinkValues::kitLane);
-    e.durationMs = durationMs > 0 ? durationMs : 0;
+    queueNote (LinkMessageType::noteOn, receiverIndex, note, velocity, channel, lane, durationMs > 0 ? durationMs : 0);
 }
 
 void UdpMidiSender::queueNoteOff (int receiverIndex, std::uint8_t note, int channel, int lane) noexcept
+{
+    queueNote (LinkMessageType::noteOff, receiverIndex, note, 0, channel, lane, 0);
+}
+
+void UdpMidiSender::queueNote (LinkMessageType kind, int receiverIndex, std::uint8_t note, std::uint8_t velocity,
+                               int channel, int lane, int durationMs) noexcept
 {
     if (receiverIndex < 0 || receiverIndex >= receiverCount || channel < 0 || channel >= channelCount)
         return;
@@ -92,13 +83,13 @@ void UdpMidiSender::queueNoteOff (int receiverIndex, std::uint8_t note, int chan
         return;
 
     auto& e = noteStorage[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
-    e.kind = (std::uint8_t) LinkMessageType::noteOff;
+    e.kind = (std::uint8_t) kind;
     e.receiverIndex = (std::uint8_t) receiverIndex;
     e.note = note;
-    e.velocity = 0;
+    e.velocity = velocity;
     e.channel = (std::uint8_t) channel;
     e.lane = (std::uint8_t) ((lane >= 0 && lane <= 5) ? lane : LinkValues::kitLane);
-    e.durationMs = 0;
+    e.durationMs = durationMs;
 }
 
 //==============================================================================

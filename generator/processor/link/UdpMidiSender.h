@@ -105,6 +105,9 @@ public:
     std::atomic<int> assignedPort { 0 };  // the port of the last applied assignment, 0 before
 
 private:
+    // Audio thread: claims one slot of the note queue, or drops the note when the queue is full.
+    void queueNote (LinkMessageType kind, int receiverIndex, std::uint8_t note, std::uint8_t velocity,
+                    int channel, int lane, int durationMs) noexcept;
     void readDatagrams();
     void handleAssignment (const GeneratorAssignment& assignment);
     void handleRoster (Roster& roster);
